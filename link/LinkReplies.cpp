@@ -1,0 +1,20 @@
+#include "link/LinkReplies.h"
+
+#include "link/StatusDocument.h"
+#include "plugin/JuceCompat.h"
+
+namespace velmora::link
+{
+
+void LinkReplies::sendToClient(const juce::var& document, int port)
+{
+    const auto text = compat::toSingleLineJson(document);
+    channel.write(text.toRawUTF8(), static_cast<int>(text.getNumBytesAsUTF8()), port);
+}
+
+void LinkReplies::sendError(const CodedMessage& error, int port)
+{
+    sendToClient(buildErrorReply(instanceId, error), port);
+}
+
+} // namespace velmora::link

@@ -1,0 +1,303 @@
+#include "link/LinkRequestHandler.h"
+
+#include "link/StatusDocument.h"
+#include "link/ValueChecks.h"
+
+#include <cmath>
+
+namespace velmora::link
+{
+namespace
+{
+constexpr double kMaxCurveGain = 16.0;
+constexpr double kCurveTolerance = 1e-9;
+constexpr double kMinFullScaleGain = 1e-6;
+constexpr double kVoicedReferenceDb = -65.0;
+constexpr std::size_t kCurvePoints = 101;
+
+juce::var field(const juce::DynamicObject& message, const char* name)
+{
+    return message.getProperty(juce::Identifier(name));
+}
+
+juce::String text(const juce::DynamicObject& message, const char* name)
+{
+    return field(message, name).toString();
+}
+
+double number(const juce::DynamicObject& message, const char* name)
+{
+    return static_cast<double>(field(message, name));
+}
+
+bool inRange(const juce::DynamicObject& message, const char* name, double lo, double hi)
+{
+    return isNumberInRange(field(message, name), lo, hi);
+}
+
+bool isTrue(const juce::DynamicObject& message, const char* name)
+{
+    const auto value = field(message, name);
+    return isBoolean(value) && static_cast<bool>(value);
+}
+
+bool hasReferenceMetric(const juce::DynamicObject& message)
+{
+    return text(message, "referenceMetric") == kReferenceMetric;
+}
+
+bool isValidMonitor(const juce::DynamicObject& m)
+{
+    return isValidIdentifier(field(m, "clientId")) && isValidIdentifier(field(m, "songId"))
+        && isValidIdentifier(field(m, "revision")) && inRange(m, "seq", 0.0, kMaxSeq)
+        && inRange(m, "rmsDb", -120.0, 24.0) && inRange(m, "ageMs", 0.0, 250.0)
+        && isBoolean(field(m, "playing")) && hasReferenceMetric(m);
+}
+
+bool hasValidStartIdentifiers(const juce::DynamicObject& m)
+{
+    return isValidIdentifier(field(m, "sessionId")) && isValidIdentifier(field(m, "songId"))
+        && isValidIdentifier(field(m, "revision")) && isValidIdentifier(field(m, "clientId"));
+}
+
+// Element 0 at zero, never falling by more than the tolerance, a usable gain at 100 %.
+bool isUsableCurve(const GainCurve& curve)
+{
+    if (curve.size() != kCurvePoints || std::abs(curve.front()) > kCurveTolerance)
+        return false;
+    for (std::size_t i = 1; i < curve.size(); ++i)
+        if (curve[i - 1] > curve[i] + kCurveTolerance)
+            return false;
+    return curve.back() > kMinFullScaleGain;
+}
+
+bool hasValidStartSettings(const juce::DynamicObject& m, const GainCurve& curve)
+{
+    return isUsableCurve(curve) && inRange(m, "currentPercent", 0.0, 100.0)
+        && inRange(m, "durationSeconds", 10.0, 60.0) && isTrue(m, "playing") && hasReferenceMetric(m);
+}
+} // namespace
+
+LinkRequestHandler::LinkRequestHandler(const LinkContext& contextToUse)
+    : context(contextToUse), replies(contextToUse.replies, contextToUse.instanceId)
+{
+}
+
+void LinkRequestHandler::handleLinkMessage(const juce::var& message, int senderPort, double nowMs)
+{
+    const auto* object = message.getDynamicObject();
+    if (object == nullptr || ! isNumberInRange(field(*object, "v"), kProtocolVersion, kProtocolVersion))
+        return;
+
+    const auto type = text(*object, "type");
+    if (type == "discover")
+    {
+        replies.sendToClient(asHello(buildStatusDocument()), senderPort);
+        return;
+    }
+
+    if (text(*object, "instanceId") != context.instanceId)
+        return;
+
+    if (type == "monitor")
+        handleMonitor(*object, senderPort, nowMs);
+    else if (type == "start")
+        handleStart(*object, senderPort, nowMs);
+    else
+        handleSessionMessage(type, *object, senderPort, nowMs);
+}
+
+void LinkRequestHandler::handleMonitor(const juce::DynamicObject& m, int senderPort, double nowMs)
+{
+    if (! isValidMonitor(m))
+        return;
+
+    const auto clientId = text(m, "clientId");
+    const double seq = number(m, "seq");
+    if (measurement.isMeasuring() && ! isCurrentClient(clientId, senderPort))
+        return; // during a measurement only the measuring client feeds the chart
+
+    if (monitorLease.isHolder(clientId, senderPort))
+    {
+        if (monitorLease.lastSeq >= seq)
+            return;
+    }
+    else
+    {
+        if (monitorLease.isHeld(nowMs))
+            return;
+        context.shared.chart.clear(); // a new player takes the chart over
+    }
+
+    monitorLease.clientId = clientId;
+    monitorLease.clientPort = senderPort;
+    monitorLease.lastContactMs = nowMs;
+    monitorLease.lastSeq = seq;
+
+    context.shared.chart.updateReferenceDisplay(number(m, "rmsDb"), static_cast<bool>(field(m, "playing")),
+                                                nowMs - number(m, "ageMs"), text(m, "songId"), text(m, "revision"));
+
+    if (! measurement.isMeasuring())
+        return;
+    const auto& display = context.shared.chart.display();
+    if (display.displaySongId != measurement.songId || display.displayRevision != measurement.revision)
+        setSessionError(texts::contextChangedByMonitor);
+    else if (! display.referencePlaying)
+        setSessionError(texts::playbackStoppedByMonitor);
+}
+
+void LinkRequestHandler::handleStart(const juce::DynamicObject& m, int senderPort, double nowMs)
+{
+    if (! hasValidStartIdentifiers(m))
+        return replies.sendError(texts::invalidIdentifiers, senderPort);
+
+    const auto clientId = text(m, "clientId");
+    if (text(m, "sessionId") == measurement.sessionId)
+    {
+        // A repeated "start" of the same measurement only reads the status.
+        if (isCurrentClient(clientId, senderPort))
+            replies.sendToClient(buildStatusDocument(), senderPort);
+        else
+            replies.sendError(texts::sessionConflict, senderPort);
+        return;
+    }
+
+    if (measurement.isMeasuring())
+        return replies.sendError(texts::busy, senderPort);
+
+    GainCurve curve;
+    if (const auto* elements = field(m, "gainCurve").getArray())
+    {
+        curve.reserve(static_cast<std::size_t>(elements->size()));
+        for (const auto& element : *elements)
+        {
+            if (! isNumberInRange(element, 0.0, kMaxCurveGain))
+                return replies.sendError(texts::invalidCurve, senderPort);
+            curve.push_back(static_cast<double>(element));
+        }
+    }
+
+    if (! hasValidStartSettings(m, curve))
+        return replies.sendError(texts::invalidStart, senderPort);
+
+    if (monitorLease.isHeld(nowMs) && ! monitorLease.isHolder(clientId, senderPort))
+        return replies.sendError(texts::monitorBusy, senderPort);
+
+    accept(m, std::move(curve), senderPort, nowMs);
+    publishStatus();
+    replies.sendToClient(buildStatusDocument(), senderPort);
+}
+
+void LinkRequestHandler::accept(const juce::DynamicObject& m, GainCurve curve, int senderPort, double nowMs)
+{
+    auto& s = measurement;
+    s.sessionId = text(m, "sessionId");
+    s.songId = text(m, "songId");
+    s.revision = text(m, "revision");
+    s.clientId = text(m, "clientId");
+    s.clientPort = senderPort;
+    s.gainCurve = std::move(curve);
+    s.currentPercent = number(m, "currentPercent");
+    s.durationSeconds = number(m, "durationSeconds");
+    s.liveFrames.clear();
+    s.referenceFrames.clear();
+    s.liveVoicedSeconds = s.referenceVoicedSeconds = s.pairedSeconds = s.audioSeconds = 0.0;
+    s.lastReferenceSeq = -1.0;
+    s.startMs = nowMs;
+    s.lastLiveFrameMs = 0.0;
+    s.lastReferenceTimeMs = 0.0;
+    s.clippingSeen = false;
+    s.result = juce::var();
+    s.overrunCountAtStart = context.shared.frames.getOverrunCount();
+    s.gateDbAtStart = static_cast<double>(context.parameters.gateDb.load());
+    s.pathOffsetDbAtStart = static_cast<double>(context.parameters.pathOffsetDb.load());
+    s.setState(state::measuring, texts::measuring);
+}
+
+void LinkRequestHandler::handleSessionMessage(const juce::String& type, const juce::DynamicObject& m, int senderPort, double nowMs)
+{
+    if (text(m, "sessionId") != measurement.sessionId || ! isCurrentClient(text(m, "clientId"), senderPort))
+        return replies.sendError(texts::sessionMismatch, senderPort);
+
+    if (type == "poll")
+        return replies.sendToClient(buildStatusDocument(), senderPort);
+
+    if (type == "cancel")
+    {
+        if (measurement.isMeasuring())
+        {
+            measurement.setState(state::cancelled, texts::cancelledByPlayer);
+            measurement.result = juce::var();
+            publishStatus();
+        }
+        return replies.sendToClient(buildStatusDocument(), senderPort);
+    }
+
+    if (type == "reference")
+        handleReference(m, nowMs);
+}
+
+// Never answered: a reference level either joins the measurement, ends it, or is dropped.
+void LinkRequestHandler::handleReference(const juce::DynamicObject& m, double nowMs)
+{
+    auto& s = measurement;
+    if (! s.isMeasuring())
+        return;
+
+    if (! inRange(m, "seq", 0.0, kMaxSeq) || s.lastReferenceSeq >= number(m, "seq"))
+        return;
+
+    if (text(m, "songId") != s.songId || text(m, "revision") != s.revision)
+        return setSessionError(texts::contextChangedByReference);
+
+    if (! isTrue(m, "playing"))
+        return setSessionError(texts::playbackStoppedByReference);
+
+    if (! inRange(m, "rmsDb", -120.0, 24.0) || ! isBoolean(field(m, "active")) || ! inRange(m, "ageMs", 0.0, 250.0))
+        return;
+
+    s.lastReferenceSeq = number(m, "seq");
+
+    const double timeMs = nowMs - number(m, "ageMs");
+    if (s.lastReferenceTimeMs >= timeMs)
+        return; // the seq stays recorded
+    s.lastReferenceTimeMs = timeMs;
+
+    const double rmsDb = number(m, "rmsDb");
+    const bool voiced = static_cast<bool>(field(m, "active")) && rmsDb >= kVoicedReferenceDb;
+    if (s.startMs <= timeMs && timeMs <= s.startMs + s.durationSeconds * 1000.0)
+    {
+        s.referenceFrames.push_back({ timeMs, rmsDb, 0.0, voiced });
+        if (voiced)
+            s.referenceVoicedSeconds += 0.1;
+    }
+
+    context.shared.chart.updateReferenceDisplay(rmsDb, true, timeMs, s.songId, s.revision);
+}
+
+bool LinkRequestHandler::isCurrentClient(const juce::String& clientId, int senderPort) const
+{
+    return clientId == measurement.clientId && senderPort == measurement.clientPort;
+}
+
+juce::var LinkRequestHandler::buildStatusDocument() const
+{
+    const auto& live = context.shared.live;
+    return link::buildStatusDocument({ context.instanceId, live.port.load(), measurement, live.liveDb.load(),
+                                       live.liveVoiced.load(), context.shared.chart.display(),
+                                       context.shared.chart.plotGeneration(), context.clock.nowMs() });
+}
+
+void LinkRequestHandler::publishStatus()
+{
+    context.shared.status.store(buildStatusDocument());
+}
+
+void LinkRequestHandler::setSessionError(const CodedMessage& error)
+{
+    measurement.setState(state::error, error);
+    measurement.result = juce::var();
+    publishStatus();
+}
+
+} // namespace velmora::link

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "link/LinkReplies.h"
+#include "link/MeasurementSession.h"
+#include "plugin/Clock.h"
+#include "plugin/SharedState.h"
+
+namespace velmora::link
+{
+
+// What the request handler works with besides its own session and lease.
+struct LinkContext
+{
+    const juce::String& instanceId;
+    const Clock& clock;
+    SharedState& shared;
+    ParameterHandles parameters;
+    ReplyChannel& replies;
+};
+
+// The plug-in's side of the player link: checks every datagram in its fixed order, answers,
+// and keeps the measurement session and the live-chart lease. Link worker only: the session
+// and the lease need no lock; the chart and the status are written under their own locks.
+class LinkRequestHandler
+{
+public:
+    explicit LinkRequestHandler(const LinkContext& context);
+
+    // `message` is the parsed datagram (anything), `nowMs` its arrival time.
+    void handleLinkMessage(const juce::var& message, int senderPort, double nowMs);
+
+    // A new status document from the current state; "now" is read from the clock.
+    juce::var buildStatusDocument() const;
+    // Builds a document, then replaces the published one.
+    void publishStatus();
+    // Ends the measurement as "error" with this code and text, and publishes.
+    void setSessionError(const CodedMessage& error);
+
+    MeasurementSession& session() noexcept { return measurement; }
+    const MeasurementSession& session() const noexcept { return measurement; }
+    const MonitorLease& lease() const noexcept { return monitorLease; }
+
+private:
+    void handleMonitor(const juce::DynamicObject& message, int senderPort, double nowMs);
+    void handleStart(const juce::DynamicObject& message, int senderPort, double nowMs);
+    void handleSessionMessage(const juce::String& type, const juce::DynamicObject& message, int senderPort, double nowMs);
+    void handleReference(const juce::DynamicObject& message, double nowMs);
+    bool isCurrentClient(const juce::String& clientId, int senderPort) const;
+    void accept(const juce::DynamicObject& message, GainCurve curve, int senderPort, double nowMs);
+
+    LinkContext context;
+    LinkReplies replies;
+    MeasurementSession measurement;
+    MonitorLease monitorLease;
+};
+
+} // namespace velmora::link

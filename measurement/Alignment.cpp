@@ -1,0 +1,109 @@
+#include "measurement/Alignment.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora
+{
+namespace
+{
+constexpr double kMaxPairDistanceMs = 70.0;
+constexpr double kSteadyGapMs = 160.0;
+constexpr double kSteadyRangeDb = 8.0;
+constexpr std::size_t kMinSteadyDiffs = 25;
+constexpr std::size_t kEnoughPairs = 50;
+constexpr double kSpreadImprovementDb = 1.5;
+constexpr int kSearchOffsetsMs[] = { 100, -100, 200, -200, 300, -300, 400 };
+
+bool hasEnoughPairs(const AlignmentCandidate& c) { return c.pairCount >= kEnoughPairs; }
+
+bool beats(const AlignmentCandidate& c, const AlignmentCandidate& best, const AlignmentCandidate& base)
+{
+    if (! hasEnoughPairs(c))
+        return ! hasEnoughPairs(best) && c.pairCount > best.pairCount;
+    if (! hasEnoughPairs(best))
+        return true;
+    return c.pairCount * 10 >= base.pairCount * 8 && best.pairSpreadDb > c.pairSpreadDb + kSpreadImprovementDb;
+}
+} // namespace
+
+double percentile(std::vector<double> values, double fraction)
+{
+    if (values.empty())
+        return 0.0;
+    std::sort(values.begin(), values.end());
+    const double pos = static_cast<double>(values.size() - 1) * fraction;
+    const auto lo = static_cast<std::size_t>(pos);
+    const auto hi = std::min(lo + 1, values.size() - 1);
+    return values[lo] + (values[hi] - values[lo]) * (pos - static_cast<double>(lo));
+}
+
+double spreadOf(const std::vector<double>& values)
+{
+    return percentile(values, 0.9) - percentile(values, 0.1);
+}
+
+bool isSteadyFrame(const std::vector<LevelFrame>& frames, std::size_t k)
+{
+    if (k < 2 || k + 2 >= frames.size())
+        return false;
+
+    double lowest = frames[k - 2].rmsDb, highest = lowest;
+    for (std::size_t i = k - 2; i <= k + 2; ++i)
+    {
+        if (! frames[i].voiced)
+            return false;
+        if (i > k - 2 && frames[i].timeMs - frames[i - 1].timeMs >= kSteadyGapMs)
+            return false;
+        lowest = std::min(lowest, frames[i].rmsDb);
+        highest = std::max(highest, frames[i].rmsDb);
+    }
+    return highest - lowest <= kSteadyRangeDb;
+}
+
+AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& live, const std::vector<ReferenceFrame>& reference, int offsetMs)
+{
+    AlignmentCandidate candidate;
+    candidate.offsetMs = offsetMs;
+    std::vector<double> steadyDiffs;
+
+    std::size_t j = 0;
+    for (std::size_t i = 0; i < live.size() && j < reference.size(); ++i)
+    {
+        const double t = live[i].timeMs - offsetMs;
+        while (j + 1 < reference.size() && std::abs(reference[j].timeMs - t) >= std::abs(reference[j + 1].timeMs - t))
+            ++j;
+        if (std::abs(reference[j].timeMs - t) > kMaxPairDistanceMs)
+            continue;
+
+        const std::size_t m = j++; // a reference frame pairs at most once
+        if (! (live[i].voiced && reference[m].voiced))
+            continue;
+
+        const double d = live[i].rmsDb - reference[m].rmsDb;
+        candidate.diffs.push_back(d);
+        if (isSteadyFrame(live, i) && isSteadyFrame(reference, m))
+            steadyDiffs.push_back(d);
+    }
+
+    candidate.pairCount = candidate.diffs.size();
+    candidate.pairSpreadDb = spreadOf(candidate.diffs);
+    if (steadyDiffs.size() >= std::max(kMinSteadyDiffs, candidate.pairCount / 4))
+        candidate.diffs = std::move(steadyDiffs);
+    return candidate;
+}
+
+AlignmentCandidate searchAlignment(const std::vector<LevelFrame>& live, const std::vector<ReferenceFrame>& reference)
+{
+    const auto base = evaluateOffset(live, reference, 0);
+    auto best = base;
+    for (const int offsetMs : kSearchOffsetsMs)
+    {
+        auto candidate = evaluateOffset(live, reference, offsetMs);
+        if (beats(candidate, best, base))
+            best = std::move(candidate);
+    }
+    return best;
+}
+
+} // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "plugin/LevelFrame.h"
+
+#include <vector>
+
+namespace velmora
+{
+
+// The outcome of pairing live and reference levels at one time offset.
+struct AlignmentCandidate
+{
+    std::vector<double> diffs;  // live minus reference, dB: all voiced pairs, or their steady subset
+    std::size_t pairCount = 0;  // voiced pairs found (before any steady replacement)
+    int offsetMs = 0;
+    double pairSpreadDb = 0.0;  // 90th minus 10th percentile of all voiced pairs' differences
+};
+
+// Linear interpolation between the sorted values (type 7); 0 for an empty list.
+double percentile(std::vector<double> values, double fraction);
+
+// 90th minus 10th percentile.
+double spreadOf(const std::vector<double>& values);
+
+// Frame k sits in a steady voiced stretch: it and two neighbours each side voiced, gaps under
+// 160 ms, levels within 8 dB.
+bool isSteadyFrame(const std::vector<LevelFrame>& frames, std::size_t k);
+
+// Pairs each live frame, shifted back by the offset, with the nearest unused reference frame
+// within 70 ms, walking both lists once.
+AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& liveFrames,
+                                  const std::vector<ReferenceFrame>& referenceFrames, int offsetMs);
+
+// Tries 0, then +100, -100, +200, -200, +300, -300, +400 ms; a shift wins only when it narrows
+// the spread by more than 1.5 dB and keeps at least 80 % of the pairs found at 0.
+AlignmentCandidate searchAlignment(const std::vector<LevelFrame>& liveFrames,
+                                   const std::vector<ReferenceFrame>& referenceFrames);
+
+} // namespace velmora

@@ -1,0 +1,155 @@
+#include "measurement/LinkWorker.h"
+
+#include "link/LinkTransport.h"
+#include "measurement/MeasurementLifecycle.h"
+#include "measurement/Recommendation.h"
+
+namespace velmora
+{
+namespace
+{
+constexpr double kStaleLiveMs = 500.0;
+constexpr double kActiveMs = 250.0;
+constexpr double kHistoryIntervalMs = 100.0;
+constexpr double kPublishIntervalMs = 100.0;
+constexpr int kReceiveBufferBytes = link::kMaxPayloadBytes + 1;
+} // namespace
+
+LinkWorker::LinkWorker(link::LinkRequestHandler& handlerToUse, SharedState& sharedState, ParameterHandles handles,
+                       const Clock& clockToUse)
+    : handler(handlerToUse), shared(sharedState), parameters(handles), clock(clockToUse)
+{
+}
+
+bool LinkWorker::bindPort(juce::DatagramSocket& socket)
+{
+    socket.setEnablePortReuse(false);
+    for (int port = link::kFirstPort; port <= link::kLastPort; ++port)
+    {
+        if (socket.bindToPort(port, link::kLoopbackAddress))
+        {
+            shared.live.port.exchange(port);
+            handler.publishStatus();
+            lastPublishMs = 0.0;
+            return true;
+        }
+    }
+
+    auto& session = handler.session();
+    session.setState(link::state::error, link::texts::portUnavailable);
+    session.result = juce::var();
+    handler.publishStatus();
+    return false;
+}
+
+void LinkWorker::receive(juce::DatagramSocket& socket)
+{
+    for (int i = 0; i < kMaxDatagramsPerTurn; ++i)
+    {
+        if (socket.waitUntilReady(true, 0) != 1)
+            return;
+
+        char buffer[kReceiveBufferBytes + 1] = {};
+        juce::String senderAddress;
+        int senderPort = 0;
+        const int bytesRead = socket.read(buffer, kReceiveBufferBytes, false, senderAddress, senderPort);
+        if (! link::isAcceptableDatagram(bytesRead, senderAddress))
+            continue;
+
+        const double arrivalMs = clock.nowMs();
+        handler.handleLinkMessage(link::parseDatagram(buffer, bytesRead), senderPort, arrivalMs);
+    }
+}
+
+void LinkWorker::advance(double nowMs)
+{
+    resetStaleLiveLevel(nowMs);
+    drainFrames();
+    consumeCancelRequest();
+    watchMeasurement(nowMs);
+    appendHistoryPoint(nowMs);
+    republishStatus(nowMs);
+}
+
+void LinkWorker::resetStaleLiveLevel(double nowMs)
+{
+    auto& live = shared.live;
+    if (nowMs - live.lastFrameStampMs.load() <= kStaleLiveMs)
+        return;
+    live.liveDb.exchange(static_cast<float>(kNoLevelDb));
+    live.liveVoiced.exchange(false);
+    live.audioRunning.exchange(false);
+}
+
+void LinkWorker::drainFrames()
+{
+    auto& session = handler.session();
+    LevelFrame frame;
+    while (shared.frames.pop(frame))
+        if (session.isMeasuring() && isInsideMeasurementWindow(session, frame.timeMs))
+            takeLiveFrame(session, frame);
+}
+
+void LinkWorker::consumeCancelRequest()
+{
+    auto& session = handler.session();
+    if (! shared.live.cancelRequested.exchange(false) || ! session.isMeasuring())
+        return;
+    session.setState(link::state::cancelled, link::texts::cancelledInPlugin);
+    handler.publishStatus();
+}
+
+void LinkWorker::watchMeasurement(double nowMs)
+{
+    const auto& session = handler.session();
+    if (! session.isMeasuring())
+        return;
+
+    const auto* failure = watchFailure(session, parameters.gateDb.load(), parameters.pathOffsetDb.load(),
+                                       shared.frames.getOverrunCount());
+    if (failure != nullptr)
+        handler.setSessionError(*failure);
+    else if (isTimeUp(session, nowMs))
+        completeMeasurement(nowMs);
+}
+
+void LinkWorker::completeMeasurement(double nowMs)
+{
+    auto& session = handler.session();
+    const auto best = searchAlignment(session.liveFrames, session.referenceFrames);
+    session.pairedSeconds = static_cast<double>(best.pairCount) / 10.0;
+
+    if (const auto* failure = completionFailure(session, nowMs))
+        return handler.setSessionError(*failure);
+
+    buildRecommendation(session, best);
+    handler.publishStatus();
+}
+
+void LinkWorker::appendHistoryPoint(double nowMs)
+{
+    if (nowMs - lastHistoryMs < kHistoryIntervalMs)
+        return;
+
+    const auto& live = shared.live;
+    const auto& display = shared.chart.display();
+    HistoryPoint point;
+    point.timeMs = nowMs;
+    point.liveDb = live.liveDb.load();
+    point.referenceDb = static_cast<float>(display.referenceDb);
+    point.liveActive = live.audioRunning.load() && nowMs - live.lastFrameStampMs.load() <= kActiveMs;
+    point.referenceActive = display.referencePlaying && display.referenceTimeMs > 0.0
+                         && nowMs - display.referenceTimeMs <= kActiveMs;
+    shared.chart.append(point);
+    lastHistoryMs = nowMs;
+}
+
+void LinkWorker::republishStatus(double nowMs)
+{
+    if (nowMs - lastPublishMs < kPublishIntervalMs)
+        return;
+    handler.publishStatus();
+    lastPublishMs = nowMs;
+}
+
+} // namespace velmora

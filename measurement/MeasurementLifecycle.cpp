@@ -1,0 +1,73 @@
+#include "measurement/MeasurementLifecycle.h"
+
+#include <cmath>
+
+namespace velmora
+{
+namespace
+{
+constexpr double kFirstFrameDelayMs = 100.0;
+constexpr double kFrameSeconds = 0.1;
+constexpr double kClippingPeak = 0.999;
+constexpr double kSettingsTolerance = 0.01;
+constexpr double kMinAudioSeconds = 1.0;
+constexpr double kMinVoicedSeconds = 0.2;
+constexpr double kMinSingingSeconds = 4.999999;
+constexpr double kMaxSilenceMs = 500.0;
+
+double deadlineMs(const MeasurementSession& s) { return s.startMs + s.durationSeconds * 1000.0; }
+} // namespace
+
+bool isInsideMeasurementWindow(const MeasurementSession& s, double frameTimeMs)
+{
+    return s.startMs + kFirstFrameDelayMs <= frameTimeMs && frameTimeMs <= deadlineMs(s);
+}
+
+void takeLiveFrame(MeasurementSession& s, const LevelFrame& frame)
+{
+    s.audioSeconds += kFrameSeconds;
+    s.lastLiveFrameMs = frame.timeMs;
+    if (frame.voiced)
+        s.liveVoicedSeconds += kFrameSeconds;
+    s.clippingSeen = s.clippingSeen || frame.peak >= kClippingPeak;
+    s.liveFrames.push_back(frame);
+}
+
+const link::CodedMessage* watchFailure(const MeasurementSession& s, double gateDb, double pathOffsetDb, int overrunCount)
+{
+    if (std::abs(gateDb - s.gateDbAtStart) > kSettingsTolerance
+        || std::abs(pathOffsetDb - s.pathOffsetDbAtStart) > kSettingsTolerance)
+        return &link::texts::settingsChanged;
+    if (overrunCount != s.overrunCountAtStart)
+        return &link::texts::audioOverrun;
+    return nullptr;
+}
+
+bool isTimeUp(const MeasurementSession& s, double nowMs)
+{
+    return nowMs - s.startMs >= s.durationSeconds * 1000.0;
+}
+
+const link::CodedMessage* completionFailure(const MeasurementSession& s, double nowMs)
+{
+    using namespace link::texts;
+    if (s.audioSeconds < kMinAudioSeconds)
+        return &noAudio;
+    if (s.liveVoicedSeconds < kMinVoicedSeconds)
+        return &noVocal;
+    if (s.liveVoicedSeconds < kMinSingingSeconds)
+        return &vocalTooShort;
+    if (s.referenceVoicedSeconds < kMinVoicedSeconds)
+        return &noReferenceVocal;
+    if (s.pairedSeconds < kMinSingingSeconds)
+        return &overlapTooShort;
+    if (nowMs - s.lastLiveFrameMs > kMaxSilenceMs)
+        return &audioLost;
+    if (nowMs - s.lastReferenceTimeMs > kMaxSilenceMs)
+        return &referenceLost;
+    if (s.clippingSeen)
+        return &clipping;
+    return nullptr;
+}
+
+} // namespace velmora

@@ -1,0 +1,80 @@
+#include "measurement/Recommendation.h"
+
+#include <cmath>
+
+namespace velmora
+{
+namespace
+{
+constexpr const char* kMethod = "aligned_gated_rms_median_v2";
+
+juce::String oneDecimal(double value) { return juce::String(value, 1); }
+} // namespace
+
+double percentForGain(const GainCurve& curve, double target)
+{
+    for (std::size_t k = 1; k < curve.size(); ++k)
+    {
+        if (curve[k] < target)
+            continue;
+        const double lo = curve[k - 1], hi = curve[k];
+        const double fraction = hi - lo > 1e-12 ? (target - lo) / (hi - lo) : 0.0;
+        return static_cast<double>(k - 1) + fraction;
+    }
+    return 0.0;
+}
+
+Recommendation computeRecommendation(const AlignmentCandidate& best, const GainCurve& curve, double pathOffsetDb)
+{
+    Recommendation r;
+    const double median = percentile(best.diffs, 0.5);
+    r.targetEffectiveGain = std::pow(10.0, (median + pathOffsetDb) / 20.0);
+    r.spreadDb = spreadOf(best.diffs);
+    r.pathOffsetDb = pathOffsetDb;
+    r.usedSeconds = static_cast<double>(best.diffs.size()) / 10.0;
+    r.alignmentMs = best.offsetMs;
+
+    const double fullScaleGain = curve.back();
+    r.capped = r.targetEffectiveGain > fullScaleGain;
+    r.recommendedPercent = r.capped ? 100.0 : percentForGain(curve, r.targetEffectiveGain);
+    r.reduceVocalDb = r.capped ? 20.0 * std::log10(r.targetEffectiveGain / fullScaleGain) : 0.0;
+    return r;
+}
+
+juce::String recommendationMessage(const Recommendation& r)
+{
+    using namespace link::completion;
+    auto message = r.capped
+        ? reduceVocal.messageText() + oneDecimal(r.reduceVocalDb) + juce::String::fromUTF8(reduceVocalTail)
+        : recommended.messageText() + oneDecimal(r.recommendedPercent) + juce::String::fromUTF8(recommendedTail);
+    if (r.needsReview())
+        message << juce::String::fromUTF8(spreadHead) << oneDecimal(r.spreadDb) << juce::String::fromUTF8(spreadTail);
+    return message;
+}
+
+juce::var toResultObject(const Recommendation& r)
+{
+    auto* result = new juce::DynamicObject();
+    result->setProperty("recommendedPercent", r.recommendedPercent);
+    result->setProperty("targetEffectiveGain", r.targetEffectiveGain);
+    result->setProperty("reduceVocalDb", r.reduceVocalDb);
+    result->setProperty("capped", r.capped);
+    result->setProperty("spreadDb", r.spreadDb);
+    result->setProperty("confidence", r.needsReview() ? "review" : "normal");
+    result->setProperty("pathOffsetDb", r.pathOffsetDb);
+    result->setProperty("usedSeconds", r.usedSeconds);
+    result->setProperty("alignmentMs", r.alignmentMs);
+    result->setProperty("method", kMethod);
+    return juce::var(result);
+}
+
+void buildRecommendation(MeasurementSession& session, const AlignmentCandidate& best)
+{
+    const auto r = computeRecommendation(best, session.gainCurve, session.pathOffsetDbAtStart);
+    session.state = link::state::complete;
+    session.code = (r.capped ? link::completion::reduceVocal : link::completion::recommended).codeText();
+    session.message = recommendationMessage(r);
+    session.result = toResultObject(r);
+}
+
+} // namespace velmora

@@ -1,0 +1,19 @@
+#pragma once
+
+// The few calls whose JUCE 8 form does not exist in JUCE 7 (or behaves differently there).
+// Everything else in the code base is written against the API both versions share.
+
+#include <juce_core/juce_core.h>
+
+namespace velmora::compat
+{
+
+// One-line JSON with up to 15 decimals, non-ASCII text as raw UTF-8 (JUCE 8's default
+// encoding; JUCE 7 escapes it as \uXXXX, which is undone here).
+juce::String toSingleLineJson(const juce::var& value);
+
+// Turns every \uXXXX escape (and surrogate pair) of a code point >= 0x7f back into UTF-8;
+// other escapes are kept as they are.
+juce::String unescapeNonAscii(const juce::String& json);
+
+} // namespace velmora::compat

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+namespace velmora
+{
+
+namespace parameterIds
+{
+inline constexpr const char* gateDb = "gateDb";
+inline constexpr const char* pathOffsetDb = "pathOffsetDb";
+} // namespace parameterIds
+
+// "Voice gate" (-70..-20 dBFS, default -45) and "Path calibration" (-24..+24 dB, default 0),
+// plain dB in steps of 0.01.
+juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+} // namespace velmora
