@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace velmora
 {
@@ -13,7 +14,7 @@ constexpr double kSteadyRangeDb = 8.0;
 constexpr std::size_t kMinSteadyDiffs = 25;
 constexpr std::size_t kEnoughPairs = 50;
 constexpr double kSpreadImprovementDb = 1.5;
-constexpr int kSearchOffsetsMs[] = { 100, -100, 200, -200, 300, -300, 400 };
+constexpr int kSearchOrderMs[] = { 0, 100, -100, 200, -200, 300, -300, 400 };
 
 bool hasEnoughPairs(const AlignmentCandidate& c) { return c.pairCount >= kEnoughPairs; }
 
@@ -93,17 +94,23 @@ AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& live, const std
     return candidate;
 }
 
+AlignmentCandidate pickAlignment(std::vector<AlignmentCandidate> inSearchOrder)
+{
+    const auto& base = inSearchOrder.front();
+    std::size_t best = 0;
+    for (std::size_t i = 1; i < inSearchOrder.size(); ++i)
+        if (beats(inSearchOrder[i], inSearchOrder[best], base))
+            best = i;
+    return std::move(inSearchOrder[best]);
+}
+
 AlignmentCandidate searchAlignment(const std::vector<LevelFrame>& live, const std::vector<ReferenceFrame>& reference)
 {
-    const auto base = evaluateOffset(live, reference, 0);
-    auto best = base;
-    for (const int offsetMs : kSearchOffsetsMs)
-    {
-        auto candidate = evaluateOffset(live, reference, offsetMs);
-        if (beats(candidate, best, base))
-            best = std::move(candidate);
-    }
-    return best;
+    std::vector<AlignmentCandidate> candidates;
+    candidates.reserve(std::size(kSearchOrderMs));
+    for (const int offsetMs : kSearchOrderMs)
+        candidates.push_back(evaluateOffset(live, reference, offsetMs));
+    return pickAlignment(std::move(candidates));
 }
 
 } // namespace velmora

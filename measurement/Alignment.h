@@ -31,8 +31,13 @@ bool isSteadyFrame(const std::vector<LevelFrame>& frames, std::size_t k);
 AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& liveFrames,
                                   const std::vector<ReferenceFrame>& referenceFrames, int offsetMs);
 
-// Tries 0, then +100, -100, +200, -200, +300, -300, +400 ms; a shift wins only when it narrows
-// the spread by more than 1.5 dB and keeps at least 80 % of the pairs found at 0.
+// The best of candidates given in search order, the first being offset 0. A later candidate with
+// 50 pairs or more wins when the best has fewer, or when it narrows the best's spread by more
+// than 1.5 dB while keeping at least 80 % of the pairs found at offset 0. While none has 50
+// pairs, the one with the most wins. Ties keep the earlier candidate.
+AlignmentCandidate pickAlignment(std::vector<AlignmentCandidate> inSearchOrder);
+
+// Evaluates 0, +100, -100, +200, -200, +300, -300 and +400 ms and picks the best.
 AlignmentCandidate searchAlignment(const std::vector<LevelFrame>& liveFrames,
                                    const std::vector<ReferenceFrame>& referenceFrames);
 

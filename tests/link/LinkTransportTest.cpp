@@ -1,0 +1,89 @@
+#include "link/LinkTransport.h"
+#include "measurement/LinkWorker.h"
+#include "support/LinkMessages.h"
+#include "support/LoopbackPlayer.h"
+#include "support/TestClock.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+using namespace test;
+
+// A worker on a real loopback socket, its turns driven by the test.
+class LinkTransportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(worker.bindPort(socket)); }
+
+    int linkPort() const { return shared.live.port.load(); }
+
+    TestClock clock;
+    SharedState shared;
+    std::atomic<float> gateDb { -45.0f }, pathOffsetDb { 0.0f };
+    juce::DatagramSocket socket { false };
+    link::SocketReplyChannel channel { socket };
+    link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gateDb, pathOffsetDb }, channel } };
+    LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
+    LoopbackPlayer player;
+};
+
+// A discover datagram padded with spaces to exactly `size` bytes.
+std::string discoverOfSize(size_t size)
+{
+    std::string text = R"({"v": 1, "type": "discover"})";
+    text.insert(text.size() - 1, size - text.size(), ' ');
+    return text;
+}
+
+TEST_F(LinkTransportTest, ChineseRepliesArriveAsExactUtf8AtTheSendersPort)
+{
+    player.send(with(startMessage(), "sessionId", ""), linkPort());
+    juce::Thread::sleep(20);
+    worker.receive(socket);
+
+    const auto bytes = player.receiveBytes();
+    ASSERT_TRUE(bytes);
+    EXPECT_EQ(*bytes, std::string(u8R"({"v": 1, "type": "error", "instanceId": "0123456789abcdef0123456789abcdef", )"
+                                  u8R"("code": "invalid_request", "message": "缺少有效的检测、歌曲、链路或客户端标识。"})"));
+}
+
+TEST_F(LinkTransportTest, DatagramsUpTo8191BytesAreHandled)
+{
+    player.sendBytes(discoverOfSize(8191), linkPort());
+    player.sendBytes(discoverOfSize(8192), linkPort());
+    player.sendBytes(discoverOfSize(20000), linkPort());
+    player.sendBytes("", linkPort());
+    juce::Thread::sleep(20);
+    worker.receive(socket);
+    EXPECT_EQ(player.countReplies(), 1);
+}
+
+TEST_F(LinkTransportTest, ThirtyTwoDatagramsAreReadPerTurn)
+{
+    for (int i = 0; i < 40; ++i)
+        player.send(discoverMessage(), linkPort());
+    juce::Thread::sleep(50);
+    worker.receive(socket);
+    EXPECT_EQ(player.countReplies(), 32);
+    worker.receive(socket);
+    EXPECT_EQ(player.countReplies(), 8);
+}
+
+TEST_F(LinkTransportTest, OtherSendersAndNonJsonAreDroppedSilently)
+{
+    LoopbackPlayer stranger("127.0.0.2");
+    ASSERT_GT(stranger.port(), 0);
+    stranger.send(discoverMessage(), linkPort());
+    player.sendBytes("not json", linkPort());
+    player.sendBytes("[1, 2, 3]", linkPort());
+    juce::Thread::sleep(20);
+    worker.receive(socket);
+    EXPECT_EQ(stranger.countReplies(), 0);
+    EXPECT_EQ(player.countReplies(), 0);
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,133 @@
+#include "plugin/BalanceProcessor.h"
+#include "support/LinkMessages.h"
+#include "support/LoopbackPlayer.h"
+#include "support/Signals.h"
+#include "support/TestClock.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+using namespace test;
+
+// Waits until the processor's worker has bound its port (or given up).
+int boundPort(const BalanceProcessor& p)
+{
+    for (int i = 0; i < 200 && p.getLinkPort() == 0 && p.getStatusDocument()["state"] != "error"; ++i)
+        juce::Thread::sleep(5);
+    return p.getLinkPort();
+}
+
+juce::var addressed(juce::var message, const BalanceProcessor& p)
+{
+    return with(message, "instanceId", p.getInstanceId());
+}
+
+TEST(LinkThread, WithEveryPortTakenTheLinkReportsItAndStops)
+{
+    std::vector<std::unique_ptr<juce::DatagramSocket>> holders;
+    for (int port = 39840; port <= 39855; ++port)
+    {
+        auto socket = std::make_unique<juce::DatagramSocket>(false);
+        socket->setEnablePortReuse(false);
+        if (socket->bindToPort(port, "127.0.0.1"))
+            holders.push_back(std::move(socket)); // a port held elsewhere is taken as well
+    }
+
+    BalanceProcessor p;
+    EXPECT_EQ(boundPort(p), 0);
+    const auto status = p.getStatusDocument();
+    EXPECT_EQ(status["state"].toString(), "error");
+    EXPECT_EQ(status["code"].toString(), "port_unavailable");
+    EXPECT_EQ(status["message"].toString(), juce::String::fromUTF8("本机联动端口 39840–39855 均不可用。"));
+    EXPECT_EQ(static_cast<int>(status["port"]), 0);
+
+    juce::Thread::sleep(250);
+    EXPECT_TRUE(p.getChartSnapshot().points.empty()); // no loop runs
+}
+
+TEST(LinkThread, ASecondInstanceTakesTheNextFreePort)
+{
+    BalanceProcessor first, second;
+    const int a = boundPort(first), b = boundPort(second);
+    ASSERT_GE(a, 39840);
+    ASSERT_GE(b, 39840);
+    EXPECT_NE(a, b);
+    EXPECT_LE(std::max(a, b), 39855);
+
+    LoopbackPlayer player;
+    EXPECT_EQ(player.ask(discoverMessage(), a)["instanceId"].toString(), first.getInstanceId());
+    const auto hello = player.ask(discoverMessage(), b);
+    EXPECT_EQ(hello["instanceId"].toString(), second.getInstanceId());
+    EXPECT_EQ(hello["type"].toString(), "hello");
+    EXPECT_EQ(static_cast<int>(hello["port"]), b);
+}
+
+// A whole measurement through the real thread and socket: audio from this thread, the player
+// stand-in on loopback, time moved by hand in 100 ms steps.
+TEST(LinkThread, AMeasurementWithAPlayerCompletes)
+{
+    TestClock clock;
+    BalanceProcessor p(clock);
+    const int port = boundPort(p);
+    ASSERT_GT(port, 0);
+    p.prepareToPlay(48000.0, 480);
+
+    LoopbackPlayer player;
+    ASSERT_EQ(player.ask(discoverMessage(), port)["instanceId"].toString(), p.getInstanceId());
+    player.send(addressed(monitorMessage(1), p), port);
+    auto start = addressed(with(startMessage(), "durationSeconds", 10), p);
+    ASSERT_EQ(player.ask(start, port)["state"].toString(), "measuring");
+
+    juce::AudioBuffer<float> buffer(2, 480);
+    juce::MidiBuffer midi;
+    const auto poll = addressed(sessionMessage("poll"), p);
+    for (int step = 1; step <= 100; ++step)
+    {
+        clock.advance(100.0);
+        for (int block = 0; block < 10; ++block)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                fill(buffer, ch, sine(200.0, sineAmplitudeForDb(-20.0), 48000.0, (step * 10 + block) * 480));
+            p.processBlock(buffer, midi);
+        }
+        player.send(addressed(referenceMessage(step, -24.0), p), port);
+        // The poll's answer comes after the reference was handled at this clock time.
+        const auto status = player.ask(poll, port);
+        ASSERT_TRUE(status.isObject());
+        if (step < 100)
+            ASSERT_EQ(status["state"].toString(), "measuring") << status["message"].toString();
+    }
+
+    juce::var status;
+    for (int i = 0; i < 100 && status["state"] != "complete" && status["state"] != "error"; ++i)
+        status = player.ask(poll, port);
+    ASSERT_EQ(status["state"].toString(), "complete") << status["message"].toString();
+    EXPECT_EQ(status["code"].toString(), "reduce_vocal");
+    EXPECT_NEAR(static_cast<double>(status["result"]["reduceVocalDb"]), 4.0, 0.05);
+    EXPECT_EQ(static_cast<int>(status["result"]["alignmentMs"]), 0);
+    EXPECT_GE(static_cast<double>(status["pairedSeconds"]), 9.5);
+    EXPECT_EQ(p.getStatusDocument()["state"].toString(), "complete");
+}
+
+TEST(LinkThread, TheEditorsCancelEndsAMeasurement)
+{
+    BalanceProcessor p;
+    const int port = boundPort(p);
+    ASSERT_GT(port, 0);
+    LoopbackPlayer player;
+    ASSERT_EQ(player.ask(addressed(startMessage(), p), port)["state"].toString(), "measuring");
+
+    p.requestCancel();
+    const auto poll = addressed(sessionMessage("poll"), p);
+    juce::var status;
+    for (int i = 0; i < 100 && status["state"] != "cancelled"; ++i)
+        status = player.ask(poll, port);
+    EXPECT_EQ(status["state"].toString(), "cancelled");
+    EXPECT_EQ(status["message"].toString(), juce::String::fromUTF8("已在插件中取消检测。"));
+}
+
+} // namespace
+} // namespace velmora

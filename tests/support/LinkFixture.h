@@ -1,0 +1,49 @@
+#pragma once
+
+#include "link/LinkRequestHandler.h"
+#include "plugin/JuceCompat.h"
+#include "support/LinkMessages.h"
+#include "support/RecordingReplyChannel.h"
+#include "support/TestClock.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora::test
+{
+
+// A request handler on its own, with a hand-moved clock and recorded replies.
+class LinkFixture : public ::testing::Test
+{
+protected:
+    TestClock clock;
+    SharedState shared;
+    std::atomic<float> gateDb { -45.0f };
+    std::atomic<float> pathOffsetDb { 0.0f };
+    RecordingReplyChannel channel;
+    link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gateDb, pathOffsetDb }, channel } };
+
+    void send(const juce::var& message, int port = kPlayerPort) { handler.handleLinkMessage(message, port, clock.nowMs()); }
+
+    // The only reply to the messages sent since the last look; fails when there is not exactly one.
+    RecordingReplyChannel::Reply reply()
+    {
+        auto replies = channel.take();
+        EXPECT_EQ(replies.size(), 1u);
+        return replies.empty() ? RecordingReplyChannel::Reply { 0, "{}" } : replies.front();
+    }
+
+    bool noReply() { return channel.take().empty(); }
+
+    juce::String statusText() const { return compat::toSingleLineJson(handler.buildStatusDocument()); }
+    juce::String publishedText() const { return compat::toSingleLineJson(shared.status.get()); }
+    juce::String state() const { return handler.session().state; }
+    juce::String code() const { return handler.session().code; }
+
+    void startMeasuring(const juce::var& start = startMessage())
+    {
+        send(start);
+        ASSERT_EQ(reply().json()["state"].toString(), "measuring");
+    }
+};
+
+} // namespace velmora::test
