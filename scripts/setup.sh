@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs everything the project needs from Debian 12's packages.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config
+    juce-modules-source            # JUCE 7.0.5 with its CMake config and the VST3 SDK
+    libfreetype-dev libfontconfig1-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth x11-utils fonts-wqy-microhei
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

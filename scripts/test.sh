@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# A fresh machine's test run: install, build, run every test, then load the built bundle the
+# way a host does.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+scripts/build.sh
+ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+scripts/validate.sh
