@@ -1,5 +1,6 @@
 #include "plugin/BalanceProcessor.h"
 
+#include "editor/BalanceEditor.h"
 #include "plugin/ParameterLayout.h"
 
 namespace velmora
@@ -88,7 +89,7 @@ void BalanceProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
 
 juce::AudioProcessorEditor* BalanceProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new BalanceEditor(*this);
 }
 
 void BalanceProcessor::getStateInformation(juce::MemoryBlock& destData)

@@ -49,6 +49,8 @@ public:
     void requestCancel() noexcept { shared.live.cancelRequested.exchange(true); }
 
     const juce::String& getInstanceId() const noexcept { return instanceId; }
+    // The time base of frames, chart points and status documents.
+    const Clock& getClock() const noexcept { return clock; }
     // Any thread: the bound link port, 0 while none.
     int getLinkPort() const noexcept { return shared.live.port.load(); }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+
 namespace velmora
 {
 
@@ -22,6 +24,22 @@ public:
     double nowMs() const noexcept override;
 
     static const Clock& instance() noexcept;
+};
+
+// A clock moved by hand, for tests and tools that stage the plug-in's time. Wait-free; any
+// thread may read it while one thread moves it.
+class ManualClock final : public Clock
+{
+public:
+    explicit ManualClock(double startMs = 1'000'000.0) : now(startMs) {}
+
+    double nowMs() const noexcept override { return now.load(); }
+    void set(double ms) noexcept { now.store(ms); }
+    void advance(double ms) noexcept { now.store(now.load() + ms); }
+
+private:
+    std::atomic<double> now;
+    static_assert(std::atomic<double>::is_always_lock_free);
 };
 
 } // namespace velmora

@@ -3,7 +3,7 @@
 // The few calls whose JUCE 8 form does not exist in JUCE 7 (or behaves differently there).
 // Everything else in the code base is written against the API both versions share.
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace velmora::compat
 {
@@ -15,5 +15,11 @@ juce::String toSingleLineJson(const juce::var& value);
 // Turns every \uXXXX escape (and surrogate pair) of a code point >= 0x7f back into UTF-8;
 // other escapes are kept as they are.
 juce::String unescapeNonAscii(const juce::String& json);
+
+// A font of the named typeface (JUCE 8: through juce::FontOptions).
+juce::Font makeFont(const juce::String& typefaceName, float height, bool bold);
+
+// A font of a typeface loaded from memory.
+juce::Font makeFont(juce::Typeface::Ptr typeface, float height);
 
 } // namespace velmora::compat

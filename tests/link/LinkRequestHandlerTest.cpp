@@ -38,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(LinkRequestHandler, Envelope,
     ::testing::Values(EnvelopeCase { "integer", 1, true }, EnvelopeCase { "double", 1.0, true },
                       EnvelopeCase { "string", "1", false }, EnvelopeCase { "boolean", true, false },
                       EnvelopeCase { "two", 2, false }, EnvelopeCase { "missing", juce::var::undefined(), false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LinkRequestHandlerTest, NonObjectsAreDropped)
 {
@@ -122,7 +122,9 @@ TEST_P(StartChecks, AnswerAndChangeNothingWhenRejected)
     EXPECT_EQ(answer["type"].toString(), "error");
     EXPECT_EQ(answer["code"].toString(), GetParam().expectedCode);
     if (GetParam().expectedMessage != nullptr)
+    {
         EXPECT_EQ(answer["message"].toString(), juce::String::fromUTF8(GetParam().expectedMessage));
+    }
     EXPECT_EQ(statusText(), before);
     EXPECT_EQ(publishedText(), published);
 }
@@ -163,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(LinkRequestHandler, StartChecks, ::testing::Values(
     StartCase { "notPlaying", setField("playing", false), "invalid_request", kStartText },
     StartCase { "playingString", setField("playing", "true"), "invalid_request", kStartText },
     StartCase { "otherMetric", setField("referenceMetric", "rms_dbfs_smoothed"), "invalid_request", kStartText }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LinkRequestHandlerTest, AcceptedStartOpensTheMeasurementWithTheCurrentSettings)
 {
@@ -360,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(LinkRequestHandler, MonitorFields, ::testing::Values(
     MonitorFieldCase { "otherMetric", "referenceMetric", "rms", false },
     MonitorFieldCase { "emptyClient", "clientId", "", false },
     MonitorFieldCase { "numberSong", "songId", 3, false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LinkRequestHandlerTest, DuringAMeasurementOnlyTheMeasuringClientFeedsTheChart)
 {

@@ -1,8 +1,6 @@
 #include "link/LinkTransport.h"
 #include "measurement/LinkWorker.h"
 #include "support/LinkMessages.h"
-#include "support/LoopbackPlayer.h"
-#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +18,14 @@ protected:
 
     int linkPort() const { return shared.live.port.load(); }
 
-    TestClock clock;
+    ManualClock clock;
     SharedState shared;
     std::atomic<float> gateDb { -45.0f }, pathOffsetDb { 0.0f };
     juce::DatagramSocket socket { false };
     link::SocketReplyChannel channel { socket };
     link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gateDb, pathOffsetDb }, channel } };
     LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
-    LoopbackPlayer player;
+    player::PlayerLink player;
 };
 
 // A discover datagram padded with spaces to exactly `size` bytes.
@@ -58,7 +56,7 @@ TEST_F(LinkTransportTest, DatagramsUpTo8191BytesAreHandled)
     player.sendBytes("", linkPort());
     juce::Thread::sleep(20);
     worker.receive(socket);
-    EXPECT_EQ(player.countReplies(), 1);
+    EXPECT_EQ(countReplies(player), 1);
 }
 
 TEST_F(LinkTransportTest, ThirtyTwoDatagramsAreReadPerTurn)
@@ -67,22 +65,22 @@ TEST_F(LinkTransportTest, ThirtyTwoDatagramsAreReadPerTurn)
         player.send(discoverMessage(), linkPort());
     juce::Thread::sleep(50);
     worker.receive(socket);
-    EXPECT_EQ(player.countReplies(), 32);
+    EXPECT_EQ(countReplies(player), 32);
     worker.receive(socket);
-    EXPECT_EQ(player.countReplies(), 8);
+    EXPECT_EQ(countReplies(player), 8);
 }
 
 TEST_F(LinkTransportTest, OtherSendersAndNonJsonAreDroppedSilently)
 {
-    LoopbackPlayer stranger("127.0.0.2");
+    player::PlayerLink stranger("127.0.0.2");
     ASSERT_GT(stranger.port(), 0);
     stranger.send(discoverMessage(), linkPort());
     player.sendBytes("not json", linkPort());
     player.sendBytes("[1, 2, 3]", linkPort());
     juce::Thread::sleep(20);
     worker.receive(socket);
-    EXPECT_EQ(stranger.countReplies(), 0);
-    EXPECT_EQ(player.countReplies(), 0);
+    EXPECT_EQ(countReplies(stranger), 0);
+    EXPECT_EQ(countReplies(player), 0);
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 #include "plugin/BalanceProcessor.h"
 #include "support/LinkMessages.h"
-#include "support/LoopbackPlayer.h"
 #include "support/Signals.h"
-#include "support/TestClock.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +55,7 @@ TEST(LinkThread, ASecondInstanceTakesTheNextFreePort)
     EXPECT_NE(a, b);
     EXPECT_LE(std::max(a, b), 39855);
 
-    LoopbackPlayer player;
+    player::PlayerLink player;
     EXPECT_EQ(player.ask(discoverMessage(), a)["instanceId"].toString(), first.getInstanceId());
     const auto hello = player.ask(discoverMessage(), b);
     EXPECT_EQ(hello["instanceId"].toString(), second.getInstanceId());
@@ -69,13 +67,13 @@ TEST(LinkThread, ASecondInstanceTakesTheNextFreePort)
 // stand-in on loopback, time moved by hand in 100 ms steps.
 TEST(LinkThread, AMeasurementWithAPlayerCompletes)
 {
-    TestClock clock;
+    ManualClock clock;
     BalanceProcessor p(clock);
     const int port = boundPort(p);
     ASSERT_GT(port, 0);
     p.prepareToPlay(48000.0, 480);
 
-    LoopbackPlayer player;
+    player::PlayerLink player;
     ASSERT_EQ(player.ask(discoverMessage(), port)["instanceId"].toString(), p.getInstanceId());
     player.send(addressed(monitorMessage(1), p), port);
     auto start = addressed(with(startMessage(), "durationSeconds", 10), p);
@@ -98,7 +96,9 @@ TEST(LinkThread, AMeasurementWithAPlayerCompletes)
         const auto status = player.ask(poll, port);
         ASSERT_TRUE(status.isObject());
         if (step < 100)
+        {
             ASSERT_EQ(status["state"].toString(), "measuring") << status["message"].toString();
+        }
     }
 
     juce::var status;
@@ -117,7 +117,7 @@ TEST(LinkThread, TheEditorsCancelEndsAMeasurement)
     BalanceProcessor p;
     const int port = boundPort(p);
     ASSERT_GT(port, 0);
-    LoopbackPlayer player;
+    player::PlayerLink player;
     ASSERT_EQ(player.ask(addressed(startMessage(), p), port)["state"].toString(), "measuring");
 
     p.requestCancel();

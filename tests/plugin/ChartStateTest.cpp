@@ -1,5 +1,6 @@
 #include "plugin/ChartState.h"
-#include "support/TestClock.h"
+
+#include "plugin/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ HistoryPoint pointAt(double timeMs) { return { timeMs, -20.0f, -30.0f, true, tru
 TEST(ChartState, StartsEmpty)
 {
     ChartState chart;
-    const auto snapshot = chart.snapshot(test::TestClock());
+    const auto snapshot = chart.snapshot(ManualClock());
     EXPECT_TRUE(snapshot.points.empty());
     EXPECT_EQ(snapshot.plotGeneration, 0);
     EXPECT_FALSE(snapshot.referenceConnected);
@@ -26,7 +27,7 @@ TEST(ChartState, KeepsTheNewestSixHundredTwentyPointsOldestFirst)
     for (int i = 1; i <= 700; ++i)
         chart.append(pointAt(i));
 
-    const auto points = chart.snapshot(test::TestClock()).points;
+    const auto points = chart.snapshot(ManualClock()).points;
     ASSERT_EQ(points.size(), 620u);
     for (size_t i = 0; i < points.size(); ++i)
         EXPECT_EQ(points[i].timeMs, 81.0 + static_cast<double>(i));
@@ -39,7 +40,7 @@ TEST(ChartState, ClearEmptiesTheChartAndCountsARestart)
         chart.append(pointAt(i));
     chart.clear();
 
-    const test::TestClock clock;
+    const ManualClock clock;
     EXPECT_TRUE(chart.snapshot(clock).points.empty());
     EXPECT_EQ(chart.snapshot(clock).plotGeneration, 1);
     chart.append(pointAt(500));
@@ -66,7 +67,7 @@ TEST(ChartState, ANewSongOrRevisionRestartsTheChart)
 TEST(ChartState, ReferenceIsConnectedForFiveHundredMilliseconds)
 {
     ChartState chart;
-    test::TestClock clock(10'000.0);
+    ManualClock clock(10'000.0);
     chart.updateReferenceDisplay(-20.0, true, 9'500.0, "song", "r1");
     auto snapshot = chart.snapshot(clock);
     EXPECT_TRUE(snapshot.referenceConnected);

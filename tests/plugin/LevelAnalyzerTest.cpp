@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(LevelAnalyzer, SineLevel,
                       SineCase { "leftOnly", true, false, 2, -6.0206 },
                       SineCase { "rightOnly", false, true, 2, -6.0206 },
                       SineCase { "mono", true, true, 1, -3.0103 }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(LevelAnalyzer, SilenceIsExactlyTheFloorAndUnvoiced)
 {

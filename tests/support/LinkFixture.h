@@ -4,7 +4,8 @@
 #include "plugin/JuceCompat.h"
 #include "support/LinkMessages.h"
 #include "support/RecordingReplyChannel.h"
-#include "support/TestClock.h"
+
+#include "plugin/Clock.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace velmora::test
 class LinkFixture : public ::testing::Test
 {
 protected:
-    TestClock clock;
+    ManualClock clock;
     SharedState shared;
     std::atomic<float> gateDb { -45.0f };
     std::atomic<float> pathOffsetDb { 0.0f };

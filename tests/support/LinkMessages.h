@@ -1,10 +1,13 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "player/PlayerLink.h"
+#include "player/PlayerMessages.h"
 
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
+// Messages of a well-behaved player with fixed ids, and the means to spoil them field by field.
 namespace velmora::test
 {
 
@@ -32,14 +35,6 @@ inline juce::var without(const juce::var& message, const char* key)
     return copy;
 }
 
-inline juce::var object(std::initializer_list<std::pair<const char*, juce::var>> fields)
-{
-    auto* o = new juce::DynamicObject();
-    for (const auto& [key, value] : fields)
-        o->setProperty(key, value);
-    return juce::var(o);
-}
-
 inline juce::var curve(const std::function<double(int)>& gainAt, int count = 101)
 {
     juce::Array<juce::var> elements;
@@ -48,47 +43,46 @@ inline juce::var curve(const std::function<double(int)>& gainAt, int count = 101
     return elements;
 }
 
-// curve[k] = (k / 100)^2: 0 at 0 %, 1.0 at 100 %.
-inline juce::var quadraticCurve()
+inline player::PlayerIdentity identity(const juce::String& sessionId = "s1", const juce::String& clientId = "player")
 {
-    return curve([](int k) { return (k / 100.0) * (k / 100.0); });
+    return { kInstanceId, clientId, "song", "r1", sessionId };
 }
 
+// Song "song", revision "r1", the quadratic curve, 50 %, 20 s.
 inline juce::var startMessage(const juce::String& sessionId = "s1", const juce::String& clientId = "player")
 {
-    return object({ { "v", 1 }, { "type", "start" }, { "instanceId", kInstanceId }, { "sessionId", sessionId },
-                    { "songId", "song" }, { "revision", "r1" }, { "clientId", clientId },
-                    { "gainCurve", quadraticCurve() }, { "currentPercent", 50 }, { "durationSeconds", 20 },
-                    { "playing", true }, { "referenceMetric", "rms_dbfs_raw_100ms" } });
+    return player::startMessage(identity(sessionId, clientId), player::quadraticGainCurve(), 50.0, 20.0);
 }
 
+// A message of any type that carries the session's ids.
 inline juce::var sessionMessage(const char* type, const juce::String& sessionId = "s1", const juce::String& clientId = "player")
 {
-    return object({ { "v", 1 }, { "type", type }, { "instanceId", kInstanceId }, { "sessionId", sessionId },
-                    { "clientId", clientId } });
+    return with(player::pollMessage(identity(sessionId, clientId)), "type", type);
 }
 
 inline juce::var referenceMessage(double seq, double rmsDb = -20.0, double ageMs = 0.0, bool active = true)
 {
-    auto m = sessionMessage("reference");
-    for (const auto& [key, value] : { std::pair<const char*, juce::var> { "seq", seq }, { "songId", "song" },
-                                      { "revision", "r1" }, { "playing", true }, { "rmsDb", rmsDb },
-                                      { "active", active }, { "ageMs", ageMs } })
-        m = with(m, key, value);
-    return m;
+    return player::referenceMessage(identity(), { seq, rmsDb, ageMs, active, true });
 }
 
 inline juce::var monitorMessage(double seq, const juce::String& clientId = "player", double rmsDb = -20.0,
                                 const juce::String& songId = "song", const juce::String& revision = "r1")
 {
-    return object({ { "v", 1 }, { "type", "monitor" }, { "instanceId", kInstanceId }, { "clientId", clientId },
-                    { "songId", songId }, { "revision", revision }, { "seq", seq }, { "rmsDb", rmsDb },
-                    { "ageMs", 0 }, { "playing", true }, { "referenceMetric", "rms_dbfs_raw_100ms" } });
+    return player::monitorMessage({ kInstanceId, clientId, songId, revision, {} }, { seq, rmsDb, 0.0, false, true });
 }
 
 inline juce::var discoverMessage()
 {
-    return object({ { "v", 1 }, { "type", "discover" } });
+    return player::discoverMessage();
+}
+
+// Datagrams that reach the player until none has come for `quietMs`.
+inline int countReplies(player::PlayerLink& link, int quietMs = 100)
+{
+    int count = 0;
+    while (link.receiveBytes(quietMs))
+        ++count;
+    return count;
 }
 
 } // namespace velmora::test

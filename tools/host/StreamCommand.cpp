@@ -40,9 +40,9 @@ private:
 class ToneSource final : public AudioSource
 {
 public:
-    ToneSource(double frequencyHz, double rmsDbfs, double seconds, double rate)
+    ToneSource(double frequencyHz, double rmsDbfs, double seconds, double sampleRateHz)
         : frequency(frequencyHz), amplitude(std::sqrt(2.0) * juce::Decibels::decibelsToGain(rmsDbfs, -1000.0)),
-          length(static_cast<juce::int64>(seconds * rate)), rate(rate) {}
+          length(static_cast<juce::int64>(seconds * sampleRateHz)), rate(sampleRateHz) {}
 
     double sampleRate() const override { return rate; }
     juce::int64 lengthInSamples() const override { return length; }

@@ -1,0 +1,185 @@
+#include "editor/BalanceEditor.h"
+
+#include "editor/EditorFonts.h"
+#include "editor/EditorPainting.h"
+#include "editor/LevelChart.h"
+#include "editor/Palette.h"
+#include "link/LinkProtocol.h"
+#include "plugin/ParameterLayout.h"
+
+namespace velmora
+{
+namespace
+{
+constexpr int kTimerHz = 25;
+constexpr int kWindowSecondsChoices[] = { 10, 20, 30, 60 };
+constexpr int kDefaultWindowSeconds = 20;
+
+juce::String utf8(const char* text) { return juce::String::fromUTF8(text); }
+
+std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attach(juce::AudioProcessorValueTreeState& state,
+                                                                             const char* id, juce::Slider& slider)
+{
+    if (state.getParameter(id) == nullptr)
+        return nullptr;
+    return std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment>(state, id, slider);
+}
+} // namespace
+
+BalanceEditor::BalanceEditor(BalanceProcessor& processorToShow)
+    : juce::AudioProcessorEditor(processorToShow), balanceProcessor(processorToShow)
+{
+    gateAttachment = attach(balanceProcessor.parameters, parameterIds::gateDb, gateSlider);
+    pathAttachment = attach(balanceProcessor.parameters, parameterIds::pathOffsetDb, pathSlider);
+
+    setLookAndFeel(&lookAndFeel);
+    setSize(kWidth, kHeight);
+    setOpaque(true);
+
+    for (auto* label : { &statusLabel, &gateLabel, &pathLabel })
+        setUpLabel(*label);
+    gateLabel.setText(utf8("人声识别门限"), juce::dontSendNotification);
+    pathLabel.setText(utf8("链路校准"), juce::dontSendNotification);
+
+    setUpSlider(gateSlider, juce::Colour(0xffe8aa69));
+    setUpSlider(pathSlider, juce::Colour(0xff66c2b6));
+
+    setUpButton(cancelButton, "取消检测", [this] { balanceProcessor.requestCancel(); });
+    setUpButton(freezeButton, "冻结图表", [this] { toggleFreeze(); });
+    setUpButton(clearButton, "清空图表", [this] { clearChart(); });
+
+    addAndMakeVisible(windowBox);
+    for (const int seconds : kWindowSecondsChoices)
+        windowBox.addItem(juce::String(seconds) + utf8(" 秒"), seconds);
+    windowBox.setSelectedId(kDefaultWindowSeconds);
+    windowBox.onChange = [this] { repaint(); };
+    windowBox.setColour(juce::ComboBox::backgroundColourId, palette::controlColour);
+    windowBox.setColour(juce::ComboBox::textColourId, palette::textColour);
+
+    statusLabel.setMinimumHorizontalScale(1.0f);
+    statusLabel.setJustificationType(juce::Justification::topLeft);
+
+    startTimerHz(kTimerHz);
+    timerCallback(); // the first paint already shows data
+}
+
+BalanceEditor::~BalanceEditor()
+{
+    setLookAndFeel(nullptr);
+}
+
+void BalanceEditor::setUpLabel(juce::Label& label)
+{
+    addAndMakeVisible(label);
+    label.setFont(editor::editorFont(13.0f));
+    label.setColour(juce::Label::textColourId, palette::textColour);
+}
+
+void BalanceEditor::setUpSlider(juce::Slider& slider, juce::Colour fillColour)
+{
+    addAndMakeVisible(slider);
+    slider.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 94, 24);
+    slider.setTextValueSuffix(" dB");
+    slider.setNumDecimalPlacesToDisplay(1);
+    slider.setColour(juce::Slider::rotarySliderFillColourId, fillColour);
+    slider.setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colour(0xff393b43));
+    slider.setColour(juce::Slider::thumbColourId, palette::textColour);
+    slider.setColour(juce::Slider::textBoxTextColourId, palette::textColour);
+    slider.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x00000000));
+}
+
+void BalanceEditor::setUpButton(juce::TextButton& button, const char* text, std::function<void()> onClick)
+{
+    addAndMakeVisible(button);
+    button.setColour(juce::TextButton::buttonColourId, palette::controlColour);
+    button.setColour(juce::TextButton::textColourOnId, palette::textColour);
+    button.setColour(juce::TextButton::textColourOffId, palette::textColour);
+    button.setButtonText(utf8(text));
+    button.onClick = std::move(onClick);
+}
+
+void BalanceEditor::timerCallback()
+{
+    auto fresh = balanceProcessor.getChartSnapshot();
+    if (frozen && fresh.plotGeneration == snapshot.plotGeneration)
+    {
+        snapshot.referenceConnected = fresh.referenceConnected;
+        snapshot.referencePlaying = fresh.referencePlaying;
+    }
+    else
+    {
+        snapshot = std::move(fresh);
+        lastSnapshotMs = balanceProcessor.getClock().nowMs();
+    }
+
+    status = balanceProcessor.getStatusDocument();
+    const bool measuring = status["state"].toString() == link::state::measuring;
+    statusLabel.setText(statusText(), juce::dontSendNotification);
+    cancelButton.setEnabled(measuring);
+    gateSlider.setEnabled(! measuring);
+    pathSlider.setEnabled(! measuring);
+    repaint();
+}
+
+// The status message, or in "idle" a hint that depends on whether the player is streaming.
+juce::String BalanceEditor::statusText() const
+{
+    if (status["state"].toString() != link::state::idle)
+        return status["message"].toString();
+    return utf8(snapshot.referenceConnected
+                    ? "双路电平监测中。在播放器点击「Ai识别推荐伴奏音量」，开始生成本曲建议。"
+                    : "宿主人声可直接监测。播放器接入持续参考流后，青蓝色曲线会显示原唱干声。");
+}
+
+void BalanceEditor::toggleFreeze()
+{
+    frozen = ! frozen;
+    freezeButton.setButtonText(utf8(frozen ? "继续滚动" : "冻结图表"));
+    repaint();
+}
+
+void BalanceEditor::clearChart()
+{
+    clearedAtMs = balanceProcessor.getClock().nowMs();
+    snapshot.points.clear();
+    lastSnapshotMs = clearedAtMs;
+    repaint();
+}
+
+void BalanceEditor::mouseMove(const juce::MouseEvent& event)
+{
+    const auto position = event.position;
+    const bool inside = position.x >= chartArea.getX() && position.y >= chartArea.getY()
+                     && position.x < chartArea.getRight() && position.y < chartArea.getBottom();
+    hoverX = inside ? position.x : -1.0f;
+    repaint();
+}
+
+void BalanceEditor::mouseExit(const juce::MouseEvent&)
+{
+    hoverX = -1.0f;
+    repaint();
+}
+
+void BalanceEditor::paint(juce::Graphics& g)
+{
+    const ChartView view { chartArea, snapshot.points, lastSnapshotMs, clearedAtMs, frozen, hoverX,
+                           static_cast<double>(windowBox.getSelectedId()) };
+    paintEditor(g, getWidth(), snapshot, status, [&view](juce::Graphics& graphics) { paintChart(graphics, view); });
+}
+
+void BalanceEditor::resized()
+{
+    windowBox.setBounds(686, 109, 100, 28);
+    freezeButton.setBounds(798, 109, 100, 28);
+    clearButton.setBounds(910, 109, 100, 28);
+    gateLabel.setBounds(40, 532, 130, 24);
+    gateSlider.setBounds(48, 560, 108, 94);
+    pathLabel.setBounds(193, 532, 130, 24);
+    pathSlider.setBounds(200, 560, 108, 94);
+    statusLabel.setBounds(360, 567, 486, 66);
+    cancelButton.setBounds(884, 584, 124, 34);
+}
+
+} // namespace velmora

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "editor/GainLookAndFeel.h"
+#include "plugin/BalanceProcessor.h"
+
+namespace velmora
+{
+
+// The plug-in's window, 1040 x 690 and not resizable: two knobs for the parameters, the live
+// level chart with freeze, clear and window length, the meters, the status text and the
+// cancel button. Message thread only: it reads the processor through two copying calls, 25
+// times a second, and writes into it only the cancel request and the parameters.
+class BalanceEditor final : public juce::AudioProcessorEditor, private juce::Timer
+{
+public:
+    static constexpr int kWidth = 1040;
+    static constexpr int kHeight = 690;
+
+    explicit BalanceEditor(BalanceProcessor& processorToShow);
+    ~BalanceEditor() override;
+
+    void mouseMove(const juce::MouseEvent& event) override;
+    void mouseExit(const juce::MouseEvent& event) override;
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    // For tests and the render tool: one timer tick now, as the 25 Hz timer would.
+    void refresh() { timerCallback(); }
+
+private:
+    void timerCallback() override;
+    void setUpLabel(juce::Label& label);
+    void setUpSlider(juce::Slider& slider, juce::Colour fillColour);
+    void setUpButton(juce::TextButton& button, const char* text, std::function<void()> onClick);
+    void toggleFreeze();
+    void clearChart();
+    juce::String statusText() const;
+
+    using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
+
+    BalanceProcessor& balanceProcessor;
+    GainLookAndFeel lookAndFeel;
+    juce::Label statusLabel, gateLabel, pathLabel;
+    juce::Slider gateSlider, pathSlider;
+    juce::TextButton cancelButton, freezeButton, clearButton;
+    juce::ComboBox windowBox;
+    std::unique_ptr<SliderAttachment> gateAttachment, pathAttachment;
+
+    ChartSnapshot snapshot;
+    juce::var status;
+    const juce::Rectangle<float> chartArea { 60.0f, 172.0f, 748.0f, 300.0f };
+    double lastSnapshotMs = 0.0; // the chart's right edge
+    double clearedAtMs = 0.0;    // older history is hidden
+    bool frozen = false;
+    float hoverX = -1.0f;        // over the plot, else -1
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceEditor)
+};
+
+} // namespace velmora

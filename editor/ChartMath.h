@@ -1,0 +1,64 @@
+#pragma once
+
+#include "plugin/LevelHistory.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <optional>
+#include <vector>
+
+// The numbers behind the chart, the meters and the texts of the window, apart from any drawing.
+namespace velmora::chart
+{
+
+inline constexpr double kFloorDb = -72.0;
+inline constexpr double kSmoothingMs = 120.0;
+inline constexpr double kMaxGapMs = 300.0;
+inline constexpr double kHoverReachMs = 160.0;
+
+// 0 dBFS at the top edge, -72 dBFS or lower at the bottom.
+float dbToY(const juce::Rectangle<float>& area, double db);
+
+// The chart's time axis: windowStartMs at the left edge, windowSeconds later at the right.
+float timeToX(const juce::Rectangle<float>& area, double timeMs, double windowStartMs, double windowSeconds);
+
+// The share of a meter (and of the chart's height) a level fills.
+double levelFraction(double db);
+
+// One step of the first-order low-pass with a 120 ms time constant, over the actual spacing.
+float smoothTowards(float smoothedDb, float targetDb, double elapsedMs);
+
+// Tangents of the monotone cubic through the points: harmonic means of neighbouring slopes,
+// flat at extrema.
+std::vector<float> monotoneTangents(const std::vector<juce::Point<float>>& points);
+
+struct CubicSegment
+{
+    juce::Point<float> control1, control2, end;
+};
+
+// The Bezier from `from` to `to` with the given tangents, its control points kept within the
+// segment's own y range so the curve never overshoots.
+CubicSegment splineSegment(juce::Point<float> from, juce::Point<float> to, float fromTangent, float toTangent);
+
+// "—" when not active, "−∞" from -100 dB down, else one decimal.
+juce::String formatDb(double value, bool active);
+
+// Up to six significant digits, no trailing zeros, exponent notation for tiny values: 20,
+// 12.3457, 3.12e-05.
+juce::String formatGeneral(double value);
+
+// The label under time grid line i (0..4): seconds before the right edge, then "现在" or
+// "冻结点".
+juce::String timeGridLabel(int index, double windowSeconds, bool frozen);
+
+// The point nearest in time to hoverMs (the older on a tie), if any.
+std::optional<std::size_t> nearestPoint(const std::vector<HistoryPoint>& points, double hoverMs);
+
+// Left edge of the hover box for a mouse at hoverX.
+int hoverBoxX(float hoverX);
+
+// Width of the progress bar: the elapsed share of 480 pixels, at least 1.
+float progressWidth(double elapsedSeconds, double durationSeconds);
+
+} // namespace velmora::chart

@@ -1,0 +1,177 @@
+#include "editor/EditorPainting.h"
+
+#include "editor/ChartMath.h"
+#include "editor/EditorFonts.h"
+#include "editor/Palette.h"
+#include "link/LinkProtocol.h"
+
+namespace velmora
+{
+namespace
+{
+using namespace palette;
+using editor::setEditorFont;
+
+const juce::Colour kBackgroundColour { 0xff1c1e25 };
+const juce::Colour kPanelColour { 0xff14161c };
+const juce::Colour kMeterWellColour { 0xff0e1015 };
+const juce::Colour kSeparatorColour { 0xff363942 };
+constexpr double kNoDifferenceBelowDb = -100.0;
+
+juce::String utf8(const char* text) { return juce::String::fromUTF8(text); }
+
+bool isState(const juce::var& status, const char* state) { return status["state"].toString() == state; }
+
+void paintHeader(juce::Graphics& g, int width, const ChartSnapshot& snapshot)
+{
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff30323a), 0.0f, 0.0f, juce::Colour(0xff20222a), 0.0f, 90.0f, false));
+    g.fillRect(0, 0, width, 88);
+
+    setEditorFont(g, 28.0f, true);
+    g.setColour(textColour);
+    g.drawText("Velmora", 28, 16, 300, 42, juce::Justification::left, true);
+    setEditorFont(g, 12.0f);
+    g.setColour(mutedTextColour);
+    g.drawText(utf8("人声与伴奏 · 实时电平对比"), 30, 57, 360, 20, juce::Justification::left, true);
+
+    const auto badgeColour = snapshot.referenceConnected ? referenceCurveColour : mutedTextColour;
+    g.setColour(badgeColour);
+    g.fillEllipse(709.0f, 29.0f, 7.0f, 7.0f);
+    setEditorFont(g, 13.0f);
+    const char* badge = ! snapshot.referenceConnected ? "等待播放器参考"
+                      : snapshot.referencePlaying    ? "播放器已连接"
+                                                     : "播放器已暂停";
+    g.drawText(utf8(badge), 725, 19, 205, 26, juce::Justification::left, true);
+
+    setEditorFont(g, 11.0f);
+    g.setColour(mutedTextColour);
+    g.drawText(juce::String("v") + link::kVersion, 709, 51, 305, 22, juce::Justification::left, true);
+}
+
+void paintLegend(juce::Graphics& g)
+{
+    setEditorFont(g, 13.0f);
+    g.setColour(referenceCurveColour);
+    g.fillRoundedRectangle(29.0f, 119.0f, 20.0f, 3.0f, 1.0f);
+    g.drawText(utf8("原唱干声"), 57, 108, 105, 25, juce::Justification::left, true);
+    g.setColour(liveCurveColour);
+    g.fillRoundedRectangle(188.0f, 119.0f, 20.0f, 3.0f, 1.0f);
+    g.drawText(utf8("宿主人声总线"), 216, 108, 150, 25, juce::Justification::left, true);
+
+    setEditorFont(g, 11.0f);
+    g.setColour(mutedTextColour);
+    g.drawText(utf8("100 ms · 平滑显示"), 393, 109, 190, 24, juce::Justification::left, true);
+}
+
+void drawMeter(juce::Graphics& g, juce::Rectangle<float> area, double db, bool active, juce::Colour colour, const juce::String& label)
+{
+    g.setColour(kMeterWellColour);
+    g.fillRoundedRectangle(area, 5.0f);
+
+    if (active)
+    {
+        const auto inner = area.reduced(3.0f);
+        const float barHeight = inner.getHeight() * static_cast<float>(chart::levelFraction(db));
+        const float barTop = inner.getBottom() - barHeight;
+        g.setGradientFill(juce::ColourGradient(colour, 0.0f, barTop, colour.darker(0.7f), 0.0f, inner.getBottom(), false));
+        g.fillRoundedRectangle(inner.getX(), barTop, inner.getWidth(), barHeight, 3.0f);
+    }
+
+    const int x = static_cast<int>(area.getX()), y = static_cast<int>(area.getY());
+    const int w = static_cast<int>(area.getWidth()), h = static_cast<int>(area.getHeight());
+    setEditorFont(g, 11.0f);
+    g.setColour(mutedTextColour);
+    g.drawText(label, x - 18, y - 25, w + 36, 20, juce::Justification::centred, true);
+    setEditorFont(g, 16.0f, true);
+    g.setColour(colour);
+    g.drawText(chart::formatDb(db, active), x - 22, y + h + 10, w + 44, 24, juce::Justification::centred, true);
+}
+
+void paintLevelPanel(juce::Graphics& g, const LatestLevels& latest)
+{
+    g.setColour(kPanelColour);
+    g.fillRoundedRectangle(831.0f, 151.0f, 181.0f, 355.0f, 8.0f);
+    drawMeter(g, { 858.0f, 194.0f, 35.0f, 185.0f }, latest.referenceDb, latest.referenceActive, referenceCurveColour, utf8("原唱"));
+    drawMeter(g, { 949.0f, 194.0f, 35.0f, 185.0f }, latest.liveDb, latest.liveActive, liveCurveColour, utf8("宿主"));
+
+    setEditorFont(g, 10.0f);
+    g.setColour(mutedTextColour);
+    g.drawText("dBFS", 880, 419, 85, 16, juce::Justification::centred, true);
+    setEditorFont(g, 12.0f);
+    g.drawText(utf8("宿主 − 原唱"), 844, 444, 155, 20, juce::Justification::centred, true);
+
+    const auto difference = latest.difference();
+    g.setColour(! difference ? mutedTextColour : *difference >= 0.0 ? liveCurveColour : referenceCurveColour);
+    setEditorFont(g, 21.0f, true);
+    g.drawText(differenceText(difference), 843, 469, 158, 30, juce::Justification::centred, true);
+}
+
+void paintResultCard(juce::Graphics& g, const juce::var& status)
+{
+    g.setColour(kSeparatorColour);
+    g.drawHorizontalLine(522, 26.0f, 1012.0f);
+
+    setEditorFont(g, 13.0f);
+    g.setColour(textColour);
+    g.drawText(resultHeading(status), 364, 534, 410, 26, juce::Justification::left, true);
+
+    if (isState(status, link::state::measuring))
+    {
+        g.setColour(liveCurveColour);
+        const auto width = chart::progressWidth(status["elapsedSeconds"], status["durationSeconds"]);
+        g.fillRoundedRectangle(364.0f, 641.0f, width, 3.0f, 1.0f);
+    }
+}
+
+void paintFooter(juce::Graphics& g)
+{
+    setEditorFont(g, 10.0f);
+    g.setColour(mutedTextColour);
+    g.drawText(utf8("曲线已平滑 · 数值为原始 RMS · 冻结不停止检测"), 29, 667, 700, 17, juce::Justification::left, true);
+    g.drawText("RMS / 0 samples", 838, 667, 172, 17, juce::Justification::right, true);
+}
+} // namespace
+
+LatestLevels LatestLevels::of(const std::vector<HistoryPoint>& points)
+{
+    if (points.empty())
+        return {};
+    const auto& newest = points.back();
+    return { newest.liveDb, newest.referenceDb, newest.liveActive, newest.referenceActive };
+}
+
+std::optional<double> LatestLevels::difference() const
+{
+    if (! (liveActive && referenceActive && liveDb > kNoDifferenceBelowDb && referenceDb > kNoDifferenceBelowDb))
+        return std::nullopt;
+    return liveDb - referenceDb;
+}
+
+juce::String differenceText(std::optional<double> difference)
+{
+    if (! difference)
+        return juce::String::charToString(0x2014);
+    return (*difference > 0.0 ? "+" : "") + juce::String(*difference, 1) + " dB";
+}
+
+juce::String resultHeading(const juce::var& status)
+{
+    if (isState(status, link::state::measuring))
+        return utf8("正在分析 · ") + chart::formatGeneral(status["elapsedSeconds"]) + " / "
+             + chart::formatGeneral(status["durationSeconds"]) + utf8(" 秒");
+    return utf8(isState(status, link::state::complete) ? "伴奏建议已生成" : "伴奏音量推荐");
+}
+
+void paintEditor(juce::Graphics& g, int width, const ChartSnapshot& snapshot, const juce::var& status,
+                 const std::function<void(juce::Graphics&)>& paintChartHere)
+{
+    g.fillAll(kBackgroundColour);
+    paintHeader(g, width, snapshot);
+    paintLegend(g);
+    paintChartHere(g);
+    paintLevelPanel(g, LatestLevels::of(snapshot.points));
+    paintResultCard(g, status);
+    paintFooter(g);
+}
+
+} // namespace velmora

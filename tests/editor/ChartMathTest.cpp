@@ -1,0 +1,144 @@
+#include "editor/ChartMath.h"
+#include "editor/EditorPainting.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+const juce::Rectangle<float> kChartArea { 60.0f, 172.0f, 748.0f, 300.0f };
+
+juce::String utf8(const char* text) { return juce::String::fromUTF8(text); }
+
+TEST(ChartMath, LevelsMapFromZeroAtTheTopToMinus72AtTheBottom)
+{
+    EXPECT_EQ(chart::dbToY(kChartArea, 0.0), 172.0f);
+    EXPECT_EQ(chart::dbToY(kChartArea, -72.0), 472.0f);
+    EXPECT_EQ(chart::dbToY(kChartArea, 6.0), 172.0f);
+    EXPECT_EQ(chart::dbToY(kChartArea, -120.0), 472.0f);
+    EXPECT_EQ(static_cast<int>(chart::dbToY(kChartArea, -24.0)), 272);
+    EXPECT_EQ(chart::levelFraction(-36.0), 0.5);
+}
+
+TEST(ChartMath, TimeMapsTheWindowOntoTheWidth)
+{
+    EXPECT_EQ(chart::timeToX(kChartArea, 1000.0, 1000.0, 20.0), 60.0f);
+    EXPECT_EQ(chart::timeToX(kChartArea, 21000.0, 1000.0, 20.0), 808.0f);
+    EXPECT_EQ(chart::timeToX(kChartArea, 6000.0, 1000.0, 20.0), 247.0f);
+    EXPECT_LT(chart::timeToX(kChartArea, 900.0, 1000.0, 20.0), 60.0f);
+}
+
+TEST(ChartMath, TimeGridLabels)
+{
+    const char* twenty[] = { "-20 s", "-15 s", "-10 s", "-5 s" };
+    const char* ten[] = { "-10 s", "-7.5 s", "-5 s", "-2.5 s" };
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(chart::timeGridLabel(i, 20.0, false), twenty[i]);
+        EXPECT_EQ(chart::timeGridLabel(i, 10.0, false), ten[i]);
+    }
+    EXPECT_EQ(chart::timeGridLabel(4, 10.0, false), utf8("现在"));
+    EXPECT_EQ(chart::timeGridLabel(4, 10.0, true), utf8("冻结点"));
+}
+
+TEST(ChartMath, SmoothingFollowsTheActualSpacing)
+{
+    EXPECT_NEAR(chart::smoothTowards(-60.0f, -20.0f, 100.0), -37.38, 0.01);
+    EXPECT_EQ(chart::smoothTowards(-30.0f, -30.0f, 100.0), -30.0f);
+    EXPECT_NEAR(chart::smoothTowards(-60.0f, -20.0f, 10'000.0), -20.0, 1e-4);
+}
+
+TEST(ChartMath, MonotoneSplineStaysWithinEachSegment)
+{
+    const std::vector<juce::Point<float>> points { { 0, 100 }, { 10, 80 }, { 20, 40 }, { 30, 60 }, { 40, 60 } };
+    const auto t = chart::monotoneTangents(points);
+    ASSERT_EQ(t.size(), 5u);
+    EXPECT_FLOAT_EQ(t[0], -2.0f);                            // first secant
+    EXPECT_FLOAT_EQ(t[1], 2.0f * -2.0f * -4.0f / (-6.0f));  // harmonic mean of -2 and -4
+    EXPECT_EQ(t[2], 0.0f);                                   // a minimum stays flat
+    EXPECT_EQ(t[3], 0.0f);                                   // so does a flat stretch
+    EXPECT_FLOAT_EQ(t[4], 0.0f);                             // last secant
+
+    const auto s = chart::splineSegment({ 0, 100 }, { 30, 90 }, -5.0f, 0.0f);
+    EXPECT_EQ(s.control1, juce::Point<float>(10.0f, 90.0f)); // 100 - 50 clamped into [90, 100]
+    EXPECT_EQ(s.control2, juce::Point<float>(20.0f, 90.0f));
+    EXPECT_EQ(s.end, juce::Point<float>(30.0f, 90.0f));
+    EXPECT_EQ(chart::monotoneTangents({ { 5, 5 } }), std::vector<float> { 0.0f });
+}
+
+TEST(ChartMath, FormatDb)
+{
+    EXPECT_EQ(chart::formatDb(-23.44, true), "-23.4");
+    EXPECT_EQ(chart::formatDb(3.06, true), "3.1");
+    EXPECT_EQ(chart::formatDb(-99.9, true), "-99.9");
+    EXPECT_EQ(chart::formatDb(-100.0, true), utf8("−∞"));
+    EXPECT_EQ(chart::formatDb(-120.0, true), utf8("−∞"));
+    EXPECT_EQ(chart::formatDb(-20.0, false), utf8("—"));
+}
+
+TEST(ChartMath, GeneralNumberFormat)
+{
+    EXPECT_EQ(chart::formatGeneral(20.0), "20");
+    EXPECT_EQ(chart::formatGeneral(12.3456789), "12.3457");
+    EXPECT_EQ(chart::formatGeneral(3.12e-05), "3.12e-05");
+    EXPECT_EQ(chart::formatGeneral(0.0001), "0.0001");
+    EXPECT_EQ(chart::formatGeneral(-7.5), "-7.5");
+}
+
+TEST(ChartMath, HoverFindsTheNearestPointOlderOnATie)
+{
+    std::vector<HistoryPoint> points(3);
+    points[0].timeMs = 1000.0;
+    points[1].timeMs = 1100.0;
+    points[2].timeMs = 1300.0;
+    EXPECT_EQ(chart::nearestPoint(points, 1050.0), 0u);
+    EXPECT_EQ(chart::nearestPoint(points, 1051.0), 1u);
+    EXPECT_EQ(chart::nearestPoint(points, 5000.0), 2u);
+    EXPECT_FALSE(chart::nearestPoint({}, 1000.0));
+}
+
+TEST(ChartMath, HoverBoxAndProgressBarStayInTheirBounds)
+{
+    EXPECT_EQ(chart::hoverBoxX(60.0f), 64);
+    EXPECT_EQ(chart::hoverBoxX(400.7f), 284);
+    EXPECT_EQ(chart::hoverBoxX(807.9f), 568);
+
+    EXPECT_EQ(chart::progressWidth(0.0, 20.0), 1.0f);
+    EXPECT_EQ(chart::progressWidth(8.0, 20.0), 192.0f);
+    EXPECT_EQ(chart::progressWidth(20.0, 20.0), 480.0f);
+    EXPECT_EQ(chart::progressWidth(5.0, 0.0), 1.0f);
+}
+
+TEST(EditorTexts, DifferenceNeedsTwoActiveLevelsAboveMinus100)
+{
+    auto levels = [](double live, double reference, bool liveActive = true, bool referenceActive = true) {
+        return LatestLevels { live, reference, liveActive, referenceActive };
+    };
+    EXPECT_EQ(differenceText(levels(-18.0, -21.5).difference()), "+3.5 dB");
+    EXPECT_EQ(differenceText(levels(-21.5, -18.0).difference()), "-3.5 dB");
+    EXPECT_EQ(differenceText(levels(-20.0, -20.0).difference()), "0.0 dB");
+    EXPECT_FALSE(levels(-100.0, -20.0).difference());
+    EXPECT_FALSE(levels(-20.0, -20.0, true, false).difference());
+    EXPECT_EQ(differenceText(std::nullopt), utf8("—"));
+    EXPECT_FALSE(LatestLevels::of({}).liveActive);
+}
+
+TEST(EditorTexts, ResultHeadingFollowsTheState)
+{
+    auto status = [](const char* state, double elapsed = 0.0) {
+        auto* o = new juce::DynamicObject();
+        o->setProperty("state", state);
+        o->setProperty("elapsedSeconds", elapsed);
+        o->setProperty("durationSeconds", 20.0);
+        return juce::var(o);
+    };
+    EXPECT_EQ(resultHeading(status("measuring", 3.12e-05)), utf8("正在分析 · 3.12e-05 / 20 秒"));
+    EXPECT_EQ(resultHeading(status("measuring", 12.3456789)), utf8("正在分析 · 12.3457 / 20 秒"));
+    EXPECT_EQ(resultHeading(status("complete")), utf8("伴奏建议已生成"));
+    EXPECT_EQ(resultHeading(status("error")), utf8("伴奏音量推荐"));
+    EXPECT_EQ(resultHeading(juce::var()), utf8("伴奏音量推荐"));
+}
+
+} // namespace
+} // namespace velmora

@@ -1,0 +1,219 @@
+// The window rendered by JUCE's software renderer into an image, probed at places whose
+// colours are fixed. Text is never compared: fonts differ between machines.
+
+#include "editor/BalanceEditor.h"
+#include "editor/ChartMath.h"
+#include "editor/EditorFonts.h"
+#include "editor/EditorPainting.h"
+#include "editor/LevelChart.h"
+#include "editor/Palette.h"
+
+#include <gtest/gtest.h>
+
+namespace velmora
+{
+namespace
+{
+const juce::Rectangle<float> kChartArea { 60.0f, 172.0f, 748.0f, 300.0f };
+const juce::Colour kBackground { 0xff1c1e25 };
+const juce::Colour kPlot { 0xff16181f };
+const juce::Colour kMeterWell { 0xff0e1015 };
+
+juce::Image render(const std::function<void(juce::Graphics&)>& paint)
+{
+    juce::Image image(juce::Image::ARGB, BalanceEditor::kWidth, BalanceEditor::kHeight, true);
+    juce::Graphics g(image);
+    paint(g);
+    return image;
+}
+
+bool near(juce::Colour a, juce::Colour b, int tolerance = 3)
+{
+    return std::abs(a.getRed() - b.getRed()) <= tolerance && std::abs(a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs(a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+::testing::AssertionResult pixelIs(const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 3)
+{
+    const auto actual = image.getPixelAt(x, y);
+    if (near(actual, expected, tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString(true)
+                                         << ", expected " << expected.toDisplayString(true);
+}
+
+// Whether any pixel of the rectangle is close to the colour (anti-aliased edges blend a thin
+// line with what lies beneath, hence the default tolerance).
+bool anyPixel(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 50)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (near(image.getPixelAt(x, y), colour, tolerance))
+                return true;
+    return false;
+}
+
+HistoryPoint point(double timeMs, float db, bool active = true)
+{
+    return { timeMs, db, db, active, active };
+}
+
+juce::var statusDocument(const char* state, double elapsed = 0.0)
+{
+    auto* o = new juce::DynamicObject();
+    o->setProperty("state", state);
+    o->setProperty("elapsedSeconds", elapsed);
+    o->setProperty("durationSeconds", 20.0);
+    return juce::var(o);
+}
+
+juce::Image renderChart(const std::vector<HistoryPoint>& points, double nowMs, float hoverX = -1.0f, double clearedAtMs = 0.0)
+{
+    return render([&](juce::Graphics& g) {
+        paintChart(g, { kChartArea, points, nowMs, clearedAtMs, false, hoverX, 20.0 });
+    });
+}
+
+TEST(ChartRendering, GridAndPlotColours)
+{
+    const auto image = renderChart({}, 100'000.0);
+    EXPECT_TRUE(pixelIs(image, 100, 200, kPlot));
+    EXPECT_TRUE(pixelIs(image, 100, 272, juce::Colour(0xff353842)));  // the -24 dB line
+    EXPECT_TRUE(pixelIs(image, 100, 222, juce::Colour(0xff2a2d36)));  // the -12 dB line
+    EXPECT_TRUE(pixelIs(image, 247, 200, juce::Colour(0xff262932)));  // a time line
+}
+
+TEST(ChartRendering, AGapOfMoreThan300MsBreaksTheCurve)
+{
+    // Active points at -30 dB (y 297) with one gap; the curves cross it only when it is joined.
+    const double now = 100'000.0;
+    const auto points = [](double gapMs) {
+        return std::vector<HistoryPoint> { point(89'000.0, -30.0f), point(89'100.0, -30.0f), point(89'100.0 + gapMs, -30.0f),
+                                           point(89'200.0 + gapMs, -30.0f), point(89'300.0 + gapMs, -30.0f) };
+    };
+    const auto joined = renderChart(points(300.0), now);
+    const auto broken = renderChart(points(301.0), now);
+    const int x = static_cast<int>(chart::timeToX(kChartArea, 89'250.0, now - 20'000.0, 20.0));
+    EXPECT_FALSE(pixelIs(joined, x, 297, kPlot, 10));
+    EXPECT_TRUE(pixelIs(broken, x, 297, kPlot, 10));
+}
+
+TEST(ChartRendering, ASinglePointIsInvisibleAndTwoMakeALine)
+{
+    const double now = 100'000.0;
+    const int x = static_cast<int>(chart::timeToX(kChartArea, 90'000.0, now - 20'000.0, 20.0));
+    const auto single = renderChart({ point(89'900.0, -30.0f, false), point(90'000.0, -30.0f), point(90'100.0, -30.0f, false) }, now);
+    EXPECT_FALSE(anyPixel(single, { x - 4, 290, 9, 15 }, palette::liveCurveColour));
+    const auto pair = renderChart({ point(89'950.0, -30.0f), point(90'050.0, -30.0f) }, now);
+    EXPECT_TRUE(anyPixel(pair, { x - 2, 295, 5, 5 }, palette::liveCurveColour));
+}
+
+TEST(ChartRendering, HoverReadoutReachesA160MsNeighbour)
+{
+    const double now = 100'000.0;
+    const std::vector<HistoryPoint> points { point(90'000.0, -36.0f) };
+    const float hoverAtPoint = chart::timeToX(kChartArea, 90'000.0, now - 20'000.0, 20.0);
+    const float msPerPixel = 20'000.0f / 748.0f;
+    const auto within = renderChart(points, now, hoverAtPoint + 150.0f / msPerPixel);
+    const auto beyond = renderChart(points, now, hoverAtPoint + 170.0f / msPerPixel);
+    const int boxX = chart::hoverBoxX(hoverAtPoint + 160.0f / msPerPixel);
+    EXPECT_TRUE(pixelIs(within, boxX + 5, 250, juce::Colour(0xff2b2e38), 6)); // the box over the plot
+    EXPECT_TRUE(pixelIs(beyond, boxX + 5, 250, kPlot));
+}
+
+juce::Image renderPanel(double liveDb, double referenceDb, const juce::var& status = statusDocument("idle"))
+{
+    ChartSnapshot snapshot;
+    snapshot.points.push_back(point(1000.0, 0.0f));
+    snapshot.points.back().liveDb = static_cast<float>(liveDb);
+    snapshot.points.back().referenceDb = static_cast<float>(referenceDb);
+    return render([&](juce::Graphics& g) { paintEditor(g, 1040, snapshot, status, [](juce::Graphics&) {}); });
+}
+
+TEST(EditorPainting, BackgroundAndHeaderGradient)
+{
+    const auto image = renderPanel(-20.0, -20.0);
+    EXPECT_TRUE(pixelIs(image, 5, 300, kBackground));
+    EXPECT_TRUE(pixelIs(image, 500, 0, juce::Colour(0xff30323a)));
+    EXPECT_TRUE(pixelIs(image, 500, 45, juce::Colour(0xff30323a).interpolatedWith(juce::Colour(0xff20222a), 0.5f), 2));
+    EXPECT_TRUE(pixelIs(image, 500, 89, kBackground)); // the band ends at 88
+}
+
+TEST(EditorPainting, MetersFillToTheirLevel)
+{
+    // -36 dB fills half of the inner well (179 px): the bar starts at y 286.5.
+    const auto image = renderPanel(-18.0, -36.0);
+    EXPECT_TRUE(pixelIs(image, 875, 283, kMeterWell));
+    EXPECT_FALSE(pixelIs(image, 875, 290, kMeterWell, 10));
+    EXPECT_TRUE(near(image.getPixelAt(875, 290), palette::referenceCurveColour, 12));
+    // -18 dB fills three quarters: the bar starts at y 241.75.
+    EXPECT_TRUE(pixelIs(image, 966, 238, kMeterWell));
+    EXPECT_TRUE(near(image.getPixelAt(966, 245), palette::liveCurveColour, 12));
+}
+
+TEST(EditorPainting, DifferenceIsAmberWhenTheSingerIsLouderAndCyanWhenQuieter)
+{
+    const juce::Rectangle<int> value { 843, 469, 158, 30 };
+    const auto louder = renderPanel(-18.0, -21.5);
+    EXPECT_TRUE(anyPixel(louder, value, palette::liveCurveColour));
+    EXPECT_FALSE(anyPixel(louder, value, palette::referenceCurveColour));
+    const auto quieter = renderPanel(-21.5, -18.0);
+    EXPECT_TRUE(anyPixel(quieter, value, palette::referenceCurveColour));
+    EXPECT_FALSE(anyPixel(quieter, value, palette::liveCurveColour));
+}
+
+TEST(EditorPainting, ProgressBarShowsTheElapsedShare)
+{
+    const auto image = renderPanel(-20.0, -20.0, statusDocument("measuring", 8.0)); // 192 of 480 px
+    EXPECT_TRUE(pixelIs(image, 364 + 188, 642, palette::liveCurveColour));
+    EXPECT_TRUE(pixelIs(image, 364 + 196, 642, kBackground));
+    const auto complete = renderPanel(-20.0, -20.0, statusDocument("complete", 20.0));
+    EXPECT_TRUE(pixelIs(complete, 364 + 100, 642, kBackground));
+}
+
+TEST(EditorFonts, EveryChineseTextOfTheWindowHasGlyphs)
+{
+    const auto font = editor::editorFont(13.0f);
+    const char* texts[] = { "人声识别门限", "链路校准", "取消检测", "冻结图表", "继续滚动", "清空图表", "10 秒",
+                            "RMS dBFS", "现在", "冻结点", "等待音频 · 连接播放器后显示双路电平曲线", "原唱干声  −∞ dBFS",
+                            "宿主人声  — dBFS", "人声与伴奏 · 实时电平对比", "播放器已连接", "播放器已暂停", "等待播放器参考",
+                            "宿主人声总线", "100 ms · 平滑显示", "原唱", "宿主", "宿主 − 原唱", "正在分析 · 12.3457 / 20 秒",
+                            "伴奏建议已生成", "伴奏音量推荐", "曲线已平滑 · 数值为原始 RMS · 冻结不停止检测",
+                            "双路电平监测中。在播放器点击「Ai识别推荐伴奏音量」，开始生成本曲建议。",
+                            "宿主人声可直接监测。播放器接入持续参考流后，青蓝色曲线会显示原唱干声。",
+                            "建议伴奏设为 100%，并将人声与混响总线整体降低 3.0 dB。 电平差波动 7.5 dB，请试听复核。",
+                            "检测到人声总线接近或超过满刻度，请降低增益后重新检测。" };
+    for (const auto* text : texts)
+    {
+        juce::Array<int> glyphs;
+        juce::Array<float> offsets;
+        font.getGlyphPositions(juce::String::fromUTF8(text), glyphs, offsets);
+        for (int i = 0; i < glyphs.size(); ++i)
+            EXPECT_NE(glyphs[i], 0) << text << " at " << i;
+    }
+}
+
+// The whole window of a real processor.
+class EditorWindow : public ::testing::Test
+{
+protected:
+    BalanceProcessor processor;
+    BalanceEditor editor { processor };
+
+    juce::Image snapshotOfWindow() { return editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f); }
+};
+
+TEST_F(EditorWindow, OpensAtItsFixedSizeWithItsControls)
+{
+    EXPECT_EQ(editor.getWidth(), 1040);
+    EXPECT_EQ(editor.getHeight(), 690);
+    EXPECT_FALSE(editor.isResizable());
+    const auto image = snapshotOfWindow();
+    EXPECT_TRUE(pixelIs(image, 5, 300, kBackground));
+    EXPECT_TRUE(pixelIs(image, 100, 200, kPlot));
+    EXPECT_TRUE(pixelIs(image, 889, 589, juce::Colour(0xff292c32))); // cancel is disabled while idle
+    EXPECT_TRUE(pixelIs(image, 803, 113, juce::Colour(0xff373a40))); // freeze is enabled
+}
+
+} // namespace
+} // namespace velmora

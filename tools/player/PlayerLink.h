@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <optional>
+#include <string>
+
+namespace velmora::player
+{
+
+// The player's end of the link: one UDP socket on a loopback address; every request and its
+// answer go through it, so the plug-in sees one client port. One thread at a time.
+class PlayerLink
+{
+public:
+    explicit PlayerLink(const juce::String& localAddress = "127.0.0.1");
+
+    // The local port replies come to; 0 when the socket could not be bound.
+    int port() const { return socket.getBoundPort(); }
+
+    void sendBytes(const std::string& bytes, int toPort);
+    // One-line JSON, UTF-8.
+    void send(const juce::var& message, int toPort);
+
+    // The next datagram, or nothing within the time-out.
+    std::optional<std::string> receiveBytes(int timeoutMs = 1000);
+    // The next datagram parsed as JSON; void when none came or it was not JSON.
+    juce::var receive(int timeoutMs = 1000);
+    // Sends, then waits for the answer.
+    juce::var ask(const juce::var& message, int toPort, int timeoutMs = 1000);
+
+private:
+    juce::DatagramSocket socket { false };
+};
+
+} // namespace velmora::player

@@ -1,0 +1,89 @@
+#include "StagedPlugin.h"
+
+namespace velmora::render
+{
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+constexpr int kBlocksPerFrame = 10;
+constexpr double kReferenceBelowLiveDb = 4.0;
+
+// A sung line: notes of 400 ms on a pentatonic figure, phrases of 3.2 s with 0.8 s rests,
+// swelling between -26 and -14 dBFS.
+struct Melody
+{
+    static bool isResting(int frame) { return frame % 40 >= 32; }
+
+    static double levelDb(int frame) { return -20.0 + 6.0 * std::sin(frame * 0.21); }
+
+    static double frequencyHz(int frame)
+    {
+        constexpr int semitones[] = { 0, 2, 4, 7, 9, 7, 4, 2 };
+        return 220.0 * std::pow(2.0, semitones[(frame / 4) % 8] / 12.0);
+    }
+};
+} // namespace
+
+StagedPlugin::StagedPlugin()
+{
+    plugin.prepareToPlay(kSampleRate, block.getNumSamples());
+    for (int i = 0; i < 200 && (port = plugin.getLinkPort()) == 0; ++i)
+        juce::Thread::sleep(5);
+    identity = { plugin.getInstanceId(), "render-player", "demo-song", "1", "render-session" };
+}
+
+void StagedPlugin::sing(double seconds, bool measuring)
+{
+    for (int i = 0; i < juce::roundToInt(seconds * 10.0); ++i)
+        step(measuring);
+    juce::Thread::sleep(40); // the worker's next turns append and publish the last step
+}
+
+void StagedPlugin::step(bool measuring)
+{
+    clock.advance(100.0);
+    const bool resting = Melody::isResting(frameIndex);
+    const double liveDb = Melody::levelDb(frameIndex);
+    const double amplitude = resting ? 0.0 : std::sqrt(2.0) * std::pow(10.0, liveDb / 20.0);
+    const double frequency = Melody::frequencyHz(frameIndex);
+    juce::MidiBuffer midi;
+    for (int b = 0; b < kBlocksPerFrame; ++b)
+    {
+        for (int i = 0; i < block.getNumSamples(); ++i)
+        {
+            const double t = ((frameIndex * kBlocksPerFrame + b) * block.getNumSamples() + i) / kSampleRate;
+            const auto sample = static_cast<float>(amplitude * std::sin(juce::MathConstants<double>::twoPi * frequency * t));
+            block.setSample(0, i, sample);
+            block.setSample(1, i, sample);
+        }
+        plugin.processBlock(block, midi);
+    }
+
+    const player::ReferenceLevel level { ++seq, resting ? -90.0 : liveDb - kReferenceBelowLiveDb, 0.0, ! resting, true };
+    link.send(player::monitorMessage(identity, level), port);
+    if (measuring)
+        link.send(player::referenceMessage(identity, level), port);
+    waitForWorker();
+    ++frameIndex;
+}
+
+// Datagrams are handled in order: once "discover" is answered, the step's messages are in.
+void StagedPlugin::waitForWorker()
+{
+    link.ask(player::discoverMessage(), port);
+}
+
+juce::var StagedPlugin::startMeasurement(double durationSeconds)
+{
+    return link.ask(player::startMessage(identity, player::quadraticGainCurve(), 60.0, durationSeconds), port);
+}
+
+void StagedPlugin::stopPlayback()
+{
+    player::ReferenceLevel stopped { ++seq, -30.0, 0.0, true, false };
+    link.send(player::referenceMessage(identity, stopped), port);
+    waitForWorker();
+    juce::Thread::sleep(40);
+}
+
+} // namespace velmora::render
