@@ -1,12 +1,12 @@
 // The window rendered by JUCE's software renderer into an image, probed at places whose
 // colours are fixed. Text is never compared: fonts differ between machines.
 
-#include "editor/BalanceEditor.h"
 #include "editor/ChartMath.h"
 #include "editor/EditorFonts.h"
 #include "editor/EditorPainting.h"
 #include "editor/LevelChart.h"
 #include "editor/Palette.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@ namespace velmora
 {
 namespace
 {
+using namespace test;
+
 const juce::Rectangle<float> kChartArea { 60.0f, 172.0f, 748.0f, 300.0f };
 const juce::Colour kBackground { 0xff1c1e25 };
 const juce::Colour kPlot { 0xff16181f };
@@ -21,36 +23,10 @@ const juce::Colour kMeterWell { 0xff0e1015 };
 
 juce::Image render(const std::function<void(juce::Graphics&)>& paint)
 {
-    juce::Image image(juce::Image::ARGB, BalanceEditor::kWidth, BalanceEditor::kHeight, true);
+    juce::Image image(juce::Image::ARGB, 1040, 690, true);
     juce::Graphics g(image);
     paint(g);
     return image;
-}
-
-bool near(juce::Colour a, juce::Colour b, int tolerance = 3)
-{
-    return std::abs(a.getRed() - b.getRed()) <= tolerance && std::abs(a.getGreen() - b.getGreen()) <= tolerance
-        && std::abs(a.getBlue() - b.getBlue()) <= tolerance;
-}
-
-::testing::AssertionResult pixelIs(const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 3)
-{
-    const auto actual = image.getPixelAt(x, y);
-    if (near(actual, expected, tolerance))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString(true)
-                                         << ", expected " << expected.toDisplayString(true);
-}
-
-// Whether any pixel of the rectangle is close to the colour (anti-aliased edges blend a thin
-// line with what lies beneath, hence the default tolerance).
-bool anyPixel(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 50)
-{
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            if (near(image.getPixelAt(x, y), colour, tolerance))
-                return true;
-    return false;
 }
 
 HistoryPoint point(double timeMs, float db, bool active = true)
@@ -191,28 +167,6 @@ TEST(EditorFonts, EveryChineseTextOfTheWindowHasGlyphs)
         for (int i = 0; i < glyphs.size(); ++i)
             EXPECT_NE(glyphs[i], 0) << text << " at " << i;
     }
-}
-
-// The whole window of a real processor.
-class EditorWindow : public ::testing::Test
-{
-protected:
-    BalanceProcessor processor;
-    BalanceEditor editor { processor };
-
-    juce::Image snapshotOfWindow() { return editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f); }
-};
-
-TEST_F(EditorWindow, OpensAtItsFixedSizeWithItsControls)
-{
-    EXPECT_EQ(editor.getWidth(), 1040);
-    EXPECT_EQ(editor.getHeight(), 690);
-    EXPECT_FALSE(editor.isResizable());
-    const auto image = snapshotOfWindow();
-    EXPECT_TRUE(pixelIs(image, 5, 300, kBackground));
-    EXPECT_TRUE(pixelIs(image, 100, 200, kPlot));
-    EXPECT_TRUE(pixelIs(image, 889, 589, juce::Colour(0xff292c32))); // cancel is disabled while idle
-    EXPECT_TRUE(pixelIs(image, 803, 113, juce::Colour(0xff373a40))); // freeze is enabled
 }
 
 } // namespace

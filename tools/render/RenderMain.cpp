@@ -1,7 +1,7 @@
 // velmora_render: draws the plug-in's window in a given state into a PNG file, without a
 // display, with the processor fed as a host and a player would feed it.
 
-#include "StagedPlugin.h"
+#include "player/StagedPlugin.h"
 #include "editor/BalanceEditor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -11,7 +11,7 @@
 
 namespace
 {
-using velmora::render::StagedPlugin;
+using velmora::player::StagedPlugin;
 
 const std::map<juce::String, std::function<void(StagedPlugin&)>> kScenes = {
     { "idle", [](StagedPlugin&) {} },

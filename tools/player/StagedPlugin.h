@@ -1,10 +1,10 @@
 #pragma once
 
-#include "player/PlayerLink.h"
-#include "player/PlayerMessages.h"
+#include "PlayerLink.h"
+#include "PlayerMessages.h"
 #include "plugin/BalanceProcessor.h"
 
-namespace velmora::render
+namespace velmora::player
 {
 
 // A processor brought into a state through its public operations only: audio through
@@ -21,6 +21,8 @@ public:
     juce::var startMeasurement(double durationSeconds);
     // The player reports that playback stopped.
     void stopPlayback();
+    // The player moves on to another song.
+    void switchSong(const juce::String& songId) { identity.songId = songId; }
 
     BalanceProcessor& processor() { return plugin; }
 
@@ -30,12 +32,12 @@ private:
 
     ManualClock clock;
     BalanceProcessor plugin { clock };
-    player::PlayerLink link;
-    player::PlayerIdentity identity;
+    PlayerLink link;
+    PlayerIdentity identity;
     int port = 0;
     int frameIndex = 0;
     double seq = 0.0;
     juce::AudioBuffer<float> block { 2, 480 };
 };
 
-} // namespace velmora::render
+} // namespace velmora::player

@@ -1,6 +1,6 @@
 #include "StagedPlugin.h"
 
-namespace velmora::render
+namespace velmora::player
 {
 namespace
 {
@@ -59,10 +59,10 @@ void StagedPlugin::step(bool measuring)
         plugin.processBlock(block, midi);
     }
 
-    const player::ReferenceLevel level { ++seq, resting ? -90.0 : liveDb - kReferenceBelowLiveDb, 0.0, ! resting, true };
-    link.send(player::monitorMessage(identity, level), port);
+    const ReferenceLevel level { ++seq, resting ? -90.0 : liveDb - kReferenceBelowLiveDb, 0.0, ! resting, true };
+    link.send(monitorMessage(identity, level), port);
     if (measuring)
-        link.send(player::referenceMessage(identity, level), port);
+        link.send(referenceMessage(identity, level), port);
     waitForWorker();
     ++frameIndex;
 }
@@ -70,20 +70,20 @@ void StagedPlugin::step(bool measuring)
 // Datagrams are handled in order: once "discover" is answered, the step's messages are in.
 void StagedPlugin::waitForWorker()
 {
-    link.ask(player::discoverMessage(), port);
+    link.ask(discoverMessage(), port);
 }
 
 juce::var StagedPlugin::startMeasurement(double durationSeconds)
 {
-    return link.ask(player::startMessage(identity, player::quadraticGainCurve(), 60.0, durationSeconds), port);
+    return link.ask(startMessage(identity, quadraticGainCurve(), 60.0, durationSeconds), port);
 }
 
 void StagedPlugin::stopPlayback()
 {
-    player::ReferenceLevel stopped { ++seq, -30.0, 0.0, true, false };
-    link.send(player::referenceMessage(identity, stopped), port);
+    ReferenceLevel stopped { ++seq, -30.0, 0.0, true, false };
+    link.send(referenceMessage(identity, stopped), port);
     waitForWorker();
     juce::Thread::sleep(40);
 }
 
-} // namespace velmora::render
+} // namespace velmora::player

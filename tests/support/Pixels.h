@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+#include <gtest/gtest.h>
+
+// Probing rendered images: colours are compared per channel, within a tolerance.
+namespace velmora::test
+{
+
+inline bool near(juce::Colour a, juce::Colour b, int tolerance = 3)
+{
+    return std::abs(a.getRed() - b.getRed()) <= tolerance && std::abs(a.getGreen() - b.getGreen()) <= tolerance
+        && std::abs(a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+inline ::testing::AssertionResult pixelIs(const juce::Image& image, int x, int y, juce::Colour expected, int tolerance = 3)
+{
+    const auto actual = image.getPixelAt(x, y);
+    if (near(actual, expected, tolerance))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << actual.toDisplayString(true)
+                                         << ", expected " << expected.toDisplayString(true);
+}
+
+// Whether any pixel of the rectangle is close to the colour (anti-aliased edges blend a thin
+// line with what lies beneath, hence the default tolerance).
+inline bool anyPixel(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour, int tolerance = 50)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (near(image.getPixelAt(x, y), colour, tolerance))
+                return true;
+    return false;
+}
+
+} // namespace velmora::test
