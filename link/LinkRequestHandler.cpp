@@ -1,19 +1,14 @@
 #include "link/LinkRequestHandler.h"
 
+#include "link/GainCurveRules.h"
 #include "link/StatusDocument.h"
 #include "link/ValueChecks.h"
-
-#include <cmath>
 
 namespace velmora::link
 {
 namespace
 {
-constexpr double kMaxCurveGain = 16.0;
-constexpr double kCurveTolerance = 1e-9;
-constexpr double kMinFullScaleGain = 1e-6;
 constexpr double kVoicedReferenceDb = -65.0;
-constexpr std::size_t kCurvePoints = 101;
 
 juce::var field(const juce::DynamicObject& message, const char* name)
 {
@@ -58,17 +53,6 @@ bool hasValidStartIdentifiers(const juce::DynamicObject& m)
 {
     return isValidIdentifier(field(m, "sessionId")) && isValidIdentifier(field(m, "songId"))
         && isValidIdentifier(field(m, "revision")) && isValidIdentifier(field(m, "clientId"));
-}
-
-// Element 0 at zero, never falling by more than the tolerance, a usable gain at 100 %.
-bool isUsableCurve(const GainCurve& curve)
-{
-    if (curve.size() != kCurvePoints || std::abs(curve.front()) > kCurveTolerance)
-        return false;
-    for (std::size_t i = 1; i < curve.size(); ++i)
-        if (curve[i - 1] > curve[i] + kCurveTolerance)
-            return false;
-    return curve.back() > kMinFullScaleGain;
 }
 
 bool hasValidStartSettings(const juce::DynamicObject& m, const GainCurve& curve)
@@ -171,7 +155,7 @@ void LinkRequestHandler::handleStart(const juce::DynamicObject& m, int senderPor
         curve.reserve(static_cast<std::size_t>(elements->size()));
         for (const auto& element : *elements)
         {
-            if (! isNumberInRange(element, 0.0, kMaxCurveGain))
+            if (! isValidCurveElement(element))
                 return replies.sendError(texts::invalidCurve, senderPort);
             curve.push_back(static_cast<double>(element));
         }

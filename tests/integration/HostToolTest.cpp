@@ -1,32 +1,23 @@
 // The built Velmora.vst3, loaded by the headless host tool in its own process, as a host
 // would load it.
 
+#include "support/ToolRun.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace
 {
-struct Run
-{
-    int exitCode;
-    juce::String output;
-};
+using velmora::test::ToolRun;
 
-Run host(const juce::StringArray& args)
+ToolRun host(const juce::StringArray& args)
 {
-    juce::StringArray command { VELMORA_HOST_PATH };
-    command.addArray(args);
-    juce::ChildProcess process;
-    if (! process.start(command))
-        return { -1, "cannot start the host tool" };
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish(60'000);
-    return { static_cast<int>(process.getExitCode()), output };
+    return velmora::test::runTool(VELMORA_HOST_PATH, args);
 }
 
-juce::StringArray lines(const Run& run)
+juce::StringArray lines(const ToolRun& run)
 {
-    return juce::StringArray::fromLines(run.output.trimEnd());
+    return run.lines();
 }
 
 juce::File tempFile(const char* name)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/PlayerLink.h"
+#include "player/GainCurves.h"
 #include "player/PlayerMessages.h"
 
 #include <functional>

@@ -15,7 +15,7 @@ constexpr const char* kUsage = R"(usage: velmora-host COMMAND BUNDLE [options]
   state BUNDLE [--set INDEX=TEXT]... [--load FILE] [--save FILE]
                                    sets, restores or saves the state, then prints the parameters
   stream BUNDLE [--wav FILE | --tone HZ:DBFS:SECONDS] [--rate HZ] [--channels 1|2]
-                [--block N] [--realtime] [--check-passthrough]
+                [--block N] [--realtime [--start-at EPOCH_MS]] [--check-passthrough]
                                    streams audio block by block through the plug-in
 )";
 } // namespace

@@ -21,15 +21,4 @@ std::unique_ptr<PluginSession> loadPlugin(const juce::String& bundlePath, double
     return session->instance != nullptr ? std::move(session) : nullptr;
 }
 
-juce::String optionValue(const juce::StringArray& args, const juce::String& name, const juce::String& fallback)
-{
-    const int index = args.indexOf("--" + name);
-    return index >= 0 && index + 1 < args.size() ? args[index + 1] : fallback;
-}
-
-bool hasFlag(const juce::StringArray& args, const juce::String& name)
-{
-    return args.contains("--" + name);
-}
-
 } // namespace velmora::host

@@ -95,6 +95,19 @@ bool configure(juce::AudioPluginInstance& plugin, int channels, double rate, int
     return true;
 }
 
+// The first block's time on the high-resolution clock: now, or `startEpochMs` (wall-clock ms)
+// when given, waited for, so that a player started separately shares the song's timeline.
+double streamStartMs(juce::int64 startEpochMs)
+{
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    if (startEpochMs <= 0)
+        return now;
+    const double start = now + static_cast<double>(startEpochMs - juce::Time::currentTimeMillis());
+    if (start > now)
+        juce::Thread::sleep(static_cast<int>(start - now));
+    return start;
+}
+
 bool sameSamples(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
 {
     for (int ch = 0; ch < a.getNumChannels(); ++ch)
@@ -129,7 +142,7 @@ int runStream(const juce::StringArray& args)
     juce::AudioBuffer<float> buffer(channels, blockSize), original(channels, blockSize);
     juce::MidiBuffer midi;
     const double blockMs = 1000.0 * blockSize / source->sampleRate();
-    const double startMs = juce::Time::getMillisecondCounterHiRes();
+    const double startMs = streamStartMs(optionValue(args, "start-at").getLargeIntValue());
     int blocks = 0, alteredBlocks = 0;
 
     for (juce::int64 position = 0; position < source->lengthInSamples(); position += blockSize, ++blocks)

@@ -86,12 +86,4 @@ juce::var referenceMessage(const PlayerIdentity& who, const ReferenceLevel& leve
     return message;
 }
 
-juce::Array<juce::var> quadraticGainCurve()
-{
-    juce::Array<juce::var> curve;
-    for (int k = 0; k <= 100; ++k)
-        curve.add((k / 100.0) * (k / 100.0));
-    return curve;
-}
-
 } // namespace velmora::player

@@ -33,7 +33,4 @@ juce::var pollMessage(const PlayerIdentity& who);
 juce::var cancelMessage(const PlayerIdentity& who);
 juce::var referenceMessage(const PlayerIdentity& who, const ReferenceLevel& level);
 
-// curve[k] = (k / 100)^2: 0 at 0 %, 1.0 at 100 %.
-juce::Array<juce::var> quadraticGainCurve();
-
 } // namespace velmora::player

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PlayerLink.h"
+#include "GainCurves.h"
 #include "PlayerMessages.h"
 #include "plugin/BalanceProcessor.h"
 

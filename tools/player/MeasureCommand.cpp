@@ -1,0 +1,188 @@
+#include "GainCurves.h"
+#include "PlayerCommands.h"
+#include "PlayerSession.h"
+
+#include "common/CommandLine.h"
+#include "measurement/Recommendation.h"
+#include "plugin/JuceCompat.h"
+
+#include <iostream>
+#include <unistd.h>
+
+namespace velmora::player
+{
+namespace
+{
+constexpr int kPollEveryWindows = 2; // five polls a second
+constexpr int kReplyTimeoutMs = 500;
+constexpr int kProgressBarWidth = 30;
+
+struct MeasureOptions
+{
+    juce::Array<juce::var> curve;
+    double percent = 100.0;
+    double durationSeconds = 20.0;
+    std::size_t leadWindows = 20; // the measurement starts 2 s into the song
+    bool printJson = false;
+    std::optional<double> expectedOffsetDb;
+};
+
+std::optional<MeasureOptions> readOptions(const juce::StringArray& args, juce::String& error)
+{
+    using tools::optionValue;
+    MeasureOptions options;
+    const auto curve = loadGainCurve(optionValue(args, "curve", "quadratic"), error);
+    if (! curve)
+        return std::nullopt;
+    options.curve = *curve;
+    options.percent = optionValue(args, "percent", "100").getDoubleValue();
+    options.durationSeconds = optionValue(args, "duration", "20").getDoubleValue();
+    options.leadWindows = static_cast<std::size_t>(juce::jmax(0, juce::roundToInt(optionValue(args, "lead", "2").getDoubleValue() * 10.0)));
+    options.printJson = tools::hasFlag(args, "json");
+    if (const auto expected = optionValue(args, "expect-offset-db"); expected.isNotEmpty())
+        options.expectedOffsetDb = expected.getDoubleValue();
+    return options;
+}
+
+bool isFinal(const juce::var& status)
+{
+    const auto state = status["state"].toString();
+    return state == "complete" || state == "error" || state == "cancelled";
+}
+
+// The next answer that is a status document or an error reply.
+juce::var nextAnswer(PlayerLink& link)
+{
+    for (auto reply = link.receive(kReplyTimeoutMs); reply.isObject(); reply = link.receive(kReplyTimeoutMs))
+        if (reply["type"] == "status" || reply["type"] == "error")
+            return reply;
+    return {};
+}
+
+// A bar redrawn in place on a terminal; elsewhere (a log, a pipe) one line every two seconds.
+class ProgressDisplay
+{
+public:
+    void show(const juce::var& status)
+    {
+        const double elapsed = status["elapsedSeconds"], duration = status["durationSeconds"];
+        const int filled = duration > 0.0 ? juce::jlimit(0, kProgressBarWidth, juce::roundToInt(kProgressBarWidth * elapsed / duration)) : 0;
+        const auto line = juce::String::formatted("[%s%s] %4.1f / %.1f s   voiced %4.1f s   reference %4.1f s   paired %4.1f s",
+                                                  juce::String::repeatedString("#", filled).toRawUTF8(),
+                                                  juce::String::repeatedString(".", kProgressBarWidth - filled).toRawUTF8(),
+                                                  elapsed, duration, static_cast<double>(status["liveVoicedSeconds"]),
+                                                  static_cast<double>(status["referenceVoicedSeconds"]),
+                                                  static_cast<double>(status["pairedSeconds"]));
+        if (onTerminal)
+            std::cout << "\r" << line << std::flush;
+        else if (const int step = static_cast<int>(elapsed / 2.0); step != lastLoggedStep)
+        {
+            std::cout << line << "\n" << std::flush;
+            lastLoggedStep = step;
+        }
+    }
+
+private:
+    const bool onTerminal = isatty(STDOUT_FILENO) != 0;
+    int lastLoggedStep = -1;
+};
+
+void printRecommendation(const juce::var& status, const MeasureOptions& options)
+{
+    const auto result = status["result"];
+    std::cout << "\n" << status["message"].toString() << "\n"
+              << juce::String::formatted("  recommended accompaniment volume: %.1f %%\n", static_cast<double>(result["recommendedPercent"]))
+              << juce::String::formatted("  vocal bus cut: %.1f dB%s\n", static_cast<double>(result["reduceVocalDb"]),
+                                         static_cast<bool>(result["capped"]) ? "" : " (not needed)")
+              << juce::String::formatted("  target effective gain: %.4f\n", static_cast<double>(result["targetEffectiveGain"]))
+              << juce::String::formatted("  level difference spread: %.1f dB (confidence %s)\n", static_cast<double>(result["spreadDb"]),
+                                         result["confidence"].toString().toRawUTF8())
+              << juce::String::formatted("  alignment %+d ms, %.1f s of paired singing used, path calibration %+.1f dB\n",
+                                         static_cast<int>(result["alignmentMs"]), static_cast<double>(result["usedSeconds"]),
+                                         static_cast<double>(result["pathOffsetDb"]));
+
+    if (! options.expectedOffsetDb)
+        return;
+    GainCurve curve;
+    for (const auto& gain : options.curve)
+        curve.push_back(gain);
+    const double target = std::pow(10.0, *options.expectedOffsetDb / 20.0);
+    if (target > curve.back())
+        std::cout << juce::String::formatted("  expected from the known %+.1f dB offset: 100 %% and a cut of %.1f dB\n",
+                                             *options.expectedOffsetDb, 20.0 * std::log10(target / curve.back()));
+    else
+        std::cout << juce::String::formatted("  expected from the known %+.1f dB offset: %.1f %%\n", *options.expectedOffsetDb,
+                                             percentForGain(curve, target));
+}
+
+int finish(const juce::var& status, const MeasureOptions& options)
+{
+    if (options.printJson)
+        std::cout << "\n" << compat::toSingleLineJson(status) << "\n";
+    if (status["type"] == "error" || status["state"] != "complete")
+    {
+        std::cerr << "\n" << status["state"].toString() << " " << status["code"].toString() << ": " << status["message"].toString() << "\n";
+        return status["state"] == "cancelled" ? 130 : 1;
+    }
+    printRecommendation(status, options);
+    return 0;
+}
+} // namespace
+
+int runMeasure(const juce::StringArray& args)
+{
+    juce::String error;
+    const auto options = readOptions(args, error);
+    const auto session = options ? openPlayerSession(args, error) : nullptr;
+    if (session == nullptr)
+    {
+        std::cerr << "error: " << error << "\n";
+        return 1;
+    }
+
+    auto& link = session->link;
+    const int port = session->instance.port;
+    std::cout << "measuring with " << session->instance.instanceId << " on port " << port << "\n";
+    bool started = false;
+    ProgressDisplay progress;
+    for (std::size_t window = 0; window < session->track->size(); ++window)
+    {
+        const double ageMs = session->clock->waitForWindowEnd(window);
+        if (interrupted() && ! started)
+            return 130;
+        if (interrupted())
+            return finish(link.ask(cancelMessage(session->identity), port), *options);
+
+        session->sendMonitor(window, ageMs);
+        if (! started && window + 1 >= options->leadWindows)
+        {
+            const auto answer = link.ask(startMessage(session->identity, options->curve, options->percent, options->durationSeconds), port);
+            if (answer["type"] != "status")
+                return finish(answer.isObject() ? answer : juce::var(), *options);
+            started = true;
+            continue;
+        }
+        if (! started)
+            continue;
+
+        session->sendReference(window, ageMs);
+        if (window % kPollEveryWindows == 0)
+        {
+            link.send(pollMessage(session->identity), port);
+            const auto status = nextAnswer(link);
+            if (isFinal(status) || status["type"] == "error")
+                return finish(status, *options);
+            progress.show(status);
+        }
+    }
+
+    // The song ended first: the plug-in decides how the measurement ends.
+    for (auto status = link.ask(pollMessage(session->identity), port);; status = link.ask(pollMessage(session->identity), port))
+    {
+        if (! status.isObject() || isFinal(status) || status["type"] == "error")
+            return finish(status, *options);
+        juce::Thread::sleep(200);
+    }
+}
+
+} // namespace velmora::player

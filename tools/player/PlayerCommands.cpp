@@ -1,0 +1,46 @@
+#include "PlayerCommands.h"
+
+#include "PlayerSession.h"
+
+#include <iostream>
+
+namespace velmora::player
+{
+
+std::atomic<bool>& interrupted()
+{
+    static std::atomic<bool> flag { false };
+    return flag;
+}
+
+int runDiscover(const juce::StringArray&)
+{
+    PlayerLink link;
+    const auto found = discoverInstances(link);
+    if (found.empty())
+    {
+        std::cerr << "error: no Velmora instance answered on ports 39840-39855\n";
+        return 1;
+    }
+    for (const auto& instance : found)
+        std::cout << instance.instanceId << "  port " << instance.port << "  " << instance.state << "  " << instance.message << "\n";
+    return 0;
+}
+
+int runMonitor(const juce::StringArray& args)
+{
+    juce::String error;
+    const auto session = openPlayerSession(args, error);
+    if (session == nullptr)
+    {
+        std::cerr << "error: " << error << "\n";
+        return 1;
+    }
+    std::cout << "streaming " << session->track->size() / 10.0 << " s of levels to " << session->instance.instanceId
+              << " on port " << session->instance.port << "\n";
+    for (std::size_t window = 0; window < session->track->size() && ! interrupted(); ++window)
+        session->sendMonitor(window, session->clock->waitForWindowEnd(window));
+    return 0;
+}
+
+} // namespace velmora::player
