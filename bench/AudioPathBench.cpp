@@ -1,0 +1,62 @@
+// The audio thread's cost: processBlock per sample frame, and the voicing detector per window.
+
+#include "plugin/BalanceProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace velmora
+{
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+
+// args: channels, block size, voiced (0: silence, the gate is never reached).
+void processBlock(benchmark::State& state)
+{
+    const auto channels = static_cast<int>(state.range(0));
+    const auto blockSize = static_cast<int>(state.range(1));
+    const bool voiced = state.range(2) != 0;
+    BalanceProcessor processor;
+    processor.prepareToPlay(kSampleRate, blockSize);
+
+    // A second of audio played in a loop: a 200 Hz tone at -20 dBFS, or silence.
+    juce::AudioBuffer<float> second(channels, static_cast<int>(kSampleRate));
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < second.getNumSamples(); ++i)
+            second.setSample(ch, i, voiced ? static_cast<float>(0.1414 * std::sin(2.0 * juce::MathConstants<double>::pi * 200.0 * i / kSampleRate)) : 0.0f);
+
+    juce::MidiBuffer midi;
+    int offset = 0;
+    for (auto _ : state)
+    {
+        juce::AudioBuffer<float> block(second.getArrayOfWritePointers(), channels, offset, blockSize);
+        processor.processBlock(block, midi);
+        offset = (offset + blockSize) % (second.getNumSamples() - blockSize);
+    }
+    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(processBlock)
+    ->ArgNames({ "channels", "block", "voiced" })
+    ->ArgsProduct({ { 2, 1 }, { 32, 128, 512 }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond);
+
+// The detector on one window of 800 decimated samples of a voiced tone.
+void voicingDetector(benchmark::State& state)
+{
+    std::array<float, 800> window {};
+    std::array<float, 800> work {};
+    for (size_t i = 0; i < window.size(); ++i)
+        window[i] = static_cast<float>(std::sin(2.0 * juce::MathConstants<double>::pi * 200.0 * static_cast<double>(i) / 8000.0));
+    for (auto _ : state)
+    {
+        work = window;
+        benchmark::DoNotOptimize(bestPeriodicCorrelation(work.data(), static_cast<int>(work.size())));
+    }
+}
+
+BENCHMARK(voicingDetector)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+} // namespace velmora

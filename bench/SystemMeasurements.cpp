@@ -1,0 +1,106 @@
+#include "SystemMeasurements.h"
+
+#include "editor/BalanceEditor.h"
+#include "measurement/Alignment.h"
+#include "player/GainCurves.h"
+#include "player/StagedPlugin.h"
+
+#include <thread>
+
+namespace velmora::bench
+{
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// CPU seconds used so far by the process's thread whose name starts with `name`.
+double threadCpuSeconds(const juce::String& name)
+{
+    for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
+    {
+        if (! task.getChildFile("comm").loadFileAsString().startsWith(name))
+            continue;
+        const auto stat = task.getChildFile("stat").loadFileAsString();
+        const auto fields = juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), " ", {});
+        // After the name: state is field 3; utime and stime are fields 14 and 15.
+        return (fields[12].getDoubleValue() + fields[13].getDoubleValue()) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    return 0.0;
+}
+
+double workerShareOver(double seconds, const std::function<void()>& whileWaiting)
+{
+    const juce::String worker = "Tarsel Balance";
+    const double before = threadCpuSeconds(worker);
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end)
+        whileWaiting();
+    return 100.0 * (threadCpuSeconds(worker) - before) / seconds;
+}
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+} // namespace
+
+std::vector<Figure> workerCpu(double seconds)
+{
+    std::vector<Figure> figures;
+    {
+        BalanceProcessor idle;
+        figures.push_back({ "link worker CPU, idle", workerShareOver(seconds, [] { juce::Thread::sleep(100); }), "% of one core", "<= 1 %" });
+    }
+
+    // Singing with a player in real time: audio on this thread, the player's datagrams and
+    // polls in 100 ms steps, the clock moved along with real time.
+    player::StagedPlugin staged;
+    staged.startMeasurement(60.0);
+    const auto share = workerShareOver(seconds, [&] { staged.sing(0.1, true); });
+    figures.push_back({ "link worker CPU, measuring", share, "% of one core", "" });
+    return figures;
+}
+
+std::vector<Figure> pollRoundTrip(int polls)
+{
+    BalanceProcessor processor;
+    for (int i = 0; i < 200 && processor.getLinkPort() == 0; ++i)
+        juce::Thread::sleep(5);
+    player::PlayerLink link;
+    const player::PlayerIdentity who { processor.getInstanceId(), "bench", "song", "1", "bench" };
+    link.ask(player::startMessage(who, player::quadraticGainCurve(), 50.0, 60.0), processor.getLinkPort());
+
+    juce::Random random(7);
+    std::vector<double> roundTrips;
+    for (int i = 0; i < polls; ++i)
+    {
+        juce::Thread::sleep(random.nextInt(11)); // land anywhere in the worker's turn
+        const auto start = Clock::now();
+        if (link.ask(player::pollMessage(who), processor.getLinkPort()).isObject())
+            roundTrips.push_back(millisecondsSince(start));
+    }
+    return { { "poll round trip, median", percentile(roundTrips, 0.5), "ms", "<= 8 ms" },
+             { "poll round trip, 99th percentile", percentile(roundTrips, 0.99), "ms", "<= 15 ms" } };
+}
+
+std::vector<Figure> editorPaint(int paints)
+{
+    player::StagedPlugin staged;
+    staged.sing(22.0, false);
+    BalanceEditor editor(staged.processor());
+    editor.refresh();
+
+    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    std::vector<double> durations;
+    for (int i = 0; i < paints; ++i)
+    {
+        juce::Graphics g(image);
+        const auto start = Clock::now();
+        editor.paintEntireComponent(g, true);
+        durations.push_back(millisecondsSince(start));
+    }
+    return { { "editor paint, median", percentile(durations, 0.5), "ms", "<= 8 ms" },
+             { "editor paint, worst", *std::max_element(durations.begin(), durations.end()), "ms", "" } };
+}
+
+} // namespace velmora::bench

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace velmora::bench
+{
+
+// One figure measured on the running system rather than in a benchmark loop.
+struct Figure
+{
+    juce::String what;
+    double value;
+    juce::String unit;
+    juce::String target;
+};
+
+// The link worker's own CPU, as a share of one core over `seconds`, idle and while measuring.
+std::vector<Figure> workerCpu(double seconds);
+
+// Poll round trips over loopback through the real worker: median and 99th percentile.
+std::vector<Figure> pollRoundTrip(int polls);
+
+// Full editor paints at 1040 x 690 with both curves full: median and worst.
+std::vector<Figure> editorPaint(int paints);
+
+} // namespace velmora::bench
