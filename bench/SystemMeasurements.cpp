@@ -13,18 +13,13 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// CPU seconds used so far by the process's thread whose name starts with `name`.
+// CPU seconds used so far by the process's thread whose name starts with `name`; the
+// scheduler's own count, in nanoseconds (Linux).
 double threadCpuSeconds(const juce::String& name)
 {
     for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
-    {
-        if (! task.getChildFile("comm").loadFileAsString().startsWith(name))
-            continue;
-        const auto stat = task.getChildFile("stat").loadFileAsString();
-        const auto fields = juce::StringArray::fromTokens(stat.fromLastOccurrenceOf(")", false, false), " ", {});
-        // After the name: state is field 3; utime and stime are fields 14 and 15.
-        return (fields[12].getDoubleValue() + fields[13].getDoubleValue()) / static_cast<double>(sysconf(_SC_CLK_TCK));
-    }
+        if (task.getChildFile("comm").loadFileAsString().startsWith(name))
+            return task.getChildFile("schedstat").loadFileAsString().upToFirstOccurrenceOf(" ", false, false).getDoubleValue() / 1e9;
     return 0.0;
 }
 

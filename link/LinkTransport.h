@@ -9,7 +9,17 @@ namespace velmora::link
 // (a read that filled the 8192-byte buffer may have been cut).
 bool isAcceptableDatagram(int bytesRead, const juce::String& senderAddress);
 
-// The parsed JSON value of a datagram's UTF-8 payload; void when it is not JSON.
+// The deepest nesting of arrays and objects a datagram may have. The link's messages need two
+// levels; the JSON parser recurses once per level, and 8191 bytes could otherwise nest four
+// thousand deep, more than a 1 MiB thread stack (Windows' default) holds.
+inline constexpr int kMaxJsonNesting = 32;
+
+// Whether arrays and objects in the JSON text nest deeper than `limit` (brackets inside
+// double-quoted strings do not count).
+bool nestsDeeperThan(const char* payload, int numBytes, int limit);
+
+// The parsed JSON value of a datagram's UTF-8 payload; void when it is not JSON or nests
+// deeper than kMaxJsonNesting.
 juce::var parseDatagram(const char* payload, int numBytes);
 
 // Replies through the link socket to 127.0.0.1.

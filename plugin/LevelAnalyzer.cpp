@@ -95,6 +95,44 @@ void LevelAnalyzer::resetWindow() noexcept
     windowCount = decimBinCount = decimCount = 0;
 }
 
+namespace
+{
+constexpr int kLagsAtOnce = 4;
+
+// The sums of one lag: the cross products and the energy of the later samples.
+struct LagSums
+{
+    double num = 0.0, e1 = 0.0;
+};
+
+// Terms of a lag: every second index from the lag up to the end of the window.
+int termsOf(int lag, int count) noexcept { return (count - lag + 1) / 2; }
+
+// Several consecutive lags in one pass over the window, so that their independent sums overlap
+// in the processor. Each lag's sums still add the same terms in the same order.
+void sumLags(const float* x, int count, int firstLag, int lags, LagSums* sums) noexcept
+{
+    const int shared = termsOf(firstLag + lags - 1, count);
+    for (int t = 0; t < shared; ++t)
+    {
+        const float b = x[2 * t];
+        for (int k = 0; k < lags; ++k)
+        {
+            const float a = x[firstLag + k + 2 * t];
+            sums[k].num += a * b;
+            sums[k].e1 += a * a;
+        }
+    }
+    for (int k = 0; k < lags; ++k)
+        for (int t = shared; t < termsOf(firstLag + k, count); ++t)
+        {
+            const float a = x[firstLag + k + 2 * t], b = x[2 * t];
+            sums[k].num += a * b;
+            sums[k].e1 += a * a;
+        }
+}
+} // namespace
+
 double bestPeriodicCorrelation(float* x, int count) noexcept
 {
     double sum = 0.0;
@@ -110,21 +148,25 @@ double bestPeriodicCorrelation(float* x, int count) noexcept
     if (count > 0)
         x[0] = 0.0f;
 
+    // Every lag pairs its samples with x[0], x[2], x[4], ...: the energy of those is a running
+    // sum, and each lag's is one of its prefixes.
+    std::array<double, LevelAnalyzer::kDecimatedCapacity / 2 + 2> earlierEnergy {};
+    for (int t = 0; 2 * t < count; ++t)
+        earlierEnergy[static_cast<size_t>(t + 1)] = earlierEnergy[static_cast<size_t>(t)] + x[2 * t] * x[2 * t];
+
     double best = 0.0;
-    for (int lag = kMinLag; lag <= kMaxLag && lag < count / 2; ++lag)
+    const int lastLag = std::min(kMaxLag, count / 2 - 1);
+    for (int firstLag = kMinLag; firstLag <= lastLag; firstLag += kLagsAtOnce)
     {
-        double num = 0.0, e1 = 0.0, e2 = 0.0;
-        for (int i = lag; i < count; i += 2)
+        const int lags = std::min(kLagsAtOnce, lastLag - firstLag + 1);
+        LagSums sums[kLagsAtOnce];
+        sumLags(x, count, firstLag, lags, sums);
+        for (int k = 0; k < lags; ++k)
         {
-            const float a = x[i];
-            const float b = x[i - lag];
-            num += a * b;
-            e1 += a * a;
-            e2 += b * b;
+            const double energy = sums[k].e1 * earlierEnergy[static_cast<size_t>(termsOf(firstLag + k, count))];
+            if (energy > 1e-16)
+                best = std::max(best, sums[k].num / std::sqrt(energy));
         }
-        const double energy = e1 * e2;
-        if (energy > 1e-16)
-            best = std::max(best, num / std::sqrt(energy));
     }
     return best;
 }

@@ -83,5 +83,55 @@ TEST_F(LinkTransportTest, OtherSendersAndNonJsonAreDroppedSilently)
     EXPECT_EQ(countReplies(player), 0);
 }
 
+std::string nested(int depth, const std::string& inner = "1")
+{
+    return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+}
+
+TEST(DatagramNesting, DeeperThanThirtyTwoLevelsIsDroppedBeforeParsing)
+{
+    const auto parse = [](const std::string& text) { return link::parseDatagram(text.data(), static_cast<int>(text.size())); };
+    EXPECT_TRUE(parse(nested(32)).isArray());
+    EXPECT_TRUE(parse(nested(33)).isVoid());
+    EXPECT_TRUE(parse(R"({"a": {"b": [1, 2]}})").isObject());
+    // Brackets inside strings, escaped quotes included, do not nest.
+    EXPECT_TRUE(parse("{\"s\": \"" + std::string(100, '[') + "\\\"[[\"}").isObject());
+    EXPECT_FALSE(link::nestsDeeperThan("\"[[[\"", 5, 1));
+}
+
+// The deepest datagram the transport lets through, handled on a thread with the 1 MiB stack
+// that Windows gives a thread by default.
+class SmallStackHandler final : public juce::Thread
+{
+public:
+    explicit SmallStackHandler(std::string payloadToHandle) : juce::Thread("small stack", 1024 * 1024), payload(std::move(payloadToHandle)) {}
+
+    void run() override
+    {
+        ManualClock clock;
+        SharedState shared;
+        std::atomic<float> gate { -45.0f }, path { 0.0f };
+        struct : link::ReplyChannel { void write(const char*, int, int) override {} } replies;
+        link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gate, path }, replies } };
+        handler.handleLinkMessage(link::parseDatagram(payload.data(), static_cast<int>(payload.size())), kPlayerPort, clock.nowMs());
+        finished = true;
+    }
+
+    std::string payload;
+    std::atomic<bool> finished { false };
+};
+
+TEST(DatagramNesting, TheDeepestDatagramsAreSafeOnAOneMegabyteStack)
+{
+    for (const auto& payload : { nested(4095, ""), nested(4000, R"({"v": 1})"), std::string(2047, '[') + std::string(2047, '{') })
+    {
+        ASSERT_LE(payload.size(), 8191u);
+        SmallStackHandler handler(payload);
+        ASSERT_TRUE(handler.startThread());
+        handler.waitForThreadToExit(-1);
+        EXPECT_TRUE(handler.finished);
+    }
+}
+
 } // namespace
 } // namespace velmora

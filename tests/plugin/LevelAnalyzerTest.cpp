@@ -176,6 +176,55 @@ TEST(LevelAnalyzer, PrepareDiscardsTheWindowInProgress)
     EXPECT_EQ(done->frame.rmsDb, -120.0);
 }
 
+// The detector as first written: one lag at a time, three running sums. The faster detector
+// must give exactly the same result.
+double correlationOneLagAtATime(std::vector<float> x)
+{
+    const int m = static_cast<int>(x.size());
+    double sum = 0.0;
+    for (const float v : x)
+        sum += v;
+    const auto mean = static_cast<float>(sum / std::max(m, 1));
+    for (auto& v : x)
+        v -= mean;
+    for (int i = m - 1; i >= 1; --i)
+        x[static_cast<size_t>(i)] -= x[static_cast<size_t>(i - 1)];
+    if (m > 0)
+        x[0] = 0.0f;
+
+    double best = 0.0;
+    for (int lag = 16; lag <= 133 && lag < m / 2; ++lag)
+    {
+        double num = 0.0, e1 = 0.0, e2 = 0.0;
+        for (int i = lag; i < m; i += 2)
+        {
+            const float a = x[static_cast<size_t>(i)], b = x[static_cast<size_t>(i - lag)];
+            num += a * b;
+            e1 += a * a;
+            e2 += b * b;
+        }
+        if (e1 * e2 > 1e-16)
+            best = std::max(best, num / std::sqrt(e1 * e2));
+    }
+    return best;
+}
+
+TEST(PeriodicCorrelation, IsExactlyTheOneLagAtATimeResult)
+{
+    juce::Random random(11);
+    for (const int count : { 0, 33, 34, 35, 100, 267, 268, 269, 270, 271, 799, 800, 801, 802 })
+        for (int trial = 0; trial < 20; ++trial)
+        {
+            std::vector<float> window(static_cast<size_t>(count));
+            const double f0 = 60.0 + 440.0 * random.nextDouble();
+            for (size_t i = 0; i < window.size(); ++i)
+                window[i] = static_cast<float>(trial % 2 == 0 ? std::sin(2.0 * juce::MathConstants<double>::pi * f0 * static_cast<double>(i) / 8000.0) + 0.3 * (random.nextDouble() - 0.5)
+                                                               : random.nextDouble() - 0.5);
+            auto work = window;
+            EXPECT_EQ(bestPeriodicCorrelation(work.data(), count), correlationOneLagAtATime(window)) << count << " " << trial;
+        }
+}
+
 TEST(PeriodicCorrelation, ShortWindowsEvaluateNoLag)
 {
     std::array<float, 33> x {};
