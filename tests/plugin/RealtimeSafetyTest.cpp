@@ -13,6 +13,21 @@
 
 #include <atomic>
 
+// A sanitizer brings its own allocator and lock interceptors; the counting needs the plain ones.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VELMORA_COUNTS_CALLS 0
+#else
+#define VELMORA_COUNTS_CALLS 1
+#endif
+
+namespace
+{
+thread_local bool watching = false;
+thread_local int allocations = 0;
+thread_local int locks = 0;
+} // namespace
+
+#if VELMORA_COUNTS_CALLS
 extern "C"
 {
 void* __libc_malloc(size_t);
@@ -23,10 +38,6 @@ void* __libc_memalign(size_t, size_t);
 
 namespace
 {
-thread_local bool watching = false;
-thread_local int allocations = 0;
-thread_local int locks = 0;
-
 void countAllocation()
 {
     if (watching)
@@ -67,6 +78,8 @@ int pthread_mutex_lock(pthread_mutex_t* mutex)
 }
 }
 
+#endif
+
 namespace velmora
 {
 namespace
@@ -86,8 +99,13 @@ Counts countDuring(Work&& work)
     return { allocations, locks };
 }
 
+#define SKIP_UNLESS_COUNTING()                                                              \
+    if (! VELMORA_COUNTS_CALLS)                                                            \
+        GTEST_SKIP() << "under a sanitizer, allocations and locks are not counted"
+
 TEST(RealtimeSafety, TheCountersSeeAllocationsAndLocks)
 {
+    SKIP_UNLESS_COUNTING();
     juce::CriticalSection lock;
     const auto counts = countDuring([&] {
         std::vector<int> v(100);
@@ -102,6 +120,7 @@ class AudioThread : public ::testing::TestWithParam<int> {};
 
 TEST_P(AudioThread, NeitherAllocatesNorLocks)
 {
+    SKIP_UNLESS_COUNTING();
     const int channels = GetParam();
     BalanceProcessor processor;
     processor.prepareToPlay(48000.0, 256);
