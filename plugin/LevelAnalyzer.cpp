@@ -10,11 +10,6 @@ namespace
 constexpr double kEnergyFloor = 1e-12; // makes -120 dBFS the lowest level
 constexpr int kMinLag = 16;            // 2.0 ms at 8 kHz
 constexpr int kMaxLag = 133;           // 16.625 ms at 8 kHz
-
-double finiteOrZero(float sample) noexcept
-{
-    return std::isfinite(sample) ? static_cast<double>(sample) : 0.0;
-}
 } // namespace
 
 void LevelAnalyzer::prepare(double newSampleRate) noexcept
@@ -22,51 +17,6 @@ void LevelAnalyzer::prepare(double newSampleRate) noexcept
     sampleRate = newSampleRate;
     windowLength = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::round(newSampleRate * 0.1)));
     resetWindow();
-}
-
-bool LevelAnalyzer::processSample(float leftIn, float rightIn, int channelsInUse, double gateDb, LevelFrame& frame) noexcept
-{
-    const double l = finiteOrZero(leftIn);
-    const double r = finiteOrZero(rightIn);
-    const bool stereo = channelsInUse == 2;
-
-    sumSquaresLeft += l * l;
-    sumSquaresRight += r * r;
-    energySum += stereo ? (l * l + r * r) / 2.0 : l * l;
-
-    const double candidate = (stereo && std::abs(r) > std::abs(l)) ? std::abs(r) : std::abs(l);
-    peak = std::max(peak, candidate);
-
-    decimate(l, r);
-
-    if (++windowCount < windowLength)
-        return false;
-
-    completeWindow(channelsInUse, gateDb, frame);
-    return true;
-}
-
-// Plain mean of each bin's input samples; no other filter. The bins follow a phase accumulator
-// so that any sample rate gives 8000 decimated samples a second.
-void LevelAnalyzer::decimate(double left, double right) noexcept
-{
-    decimSumLeft += left;
-    decimSumRight += right;
-    ++decimBinCount;
-    decimPhase += kDecimatedRate;
-
-    if (decimPhase < sampleRate)
-        return;
-
-    decimPhase -= sampleRate;
-    if (decimCount < kDecimatedCapacity)
-    {
-        decimLeft[static_cast<size_t>(decimCount)] = static_cast<float>(decimSumLeft / decimBinCount);
-        decimRight[static_cast<size_t>(decimCount)] = static_cast<float>(decimSumRight / decimBinCount);
-    }
-    ++decimCount;
-    decimBinCount = 0;
-    decimSumLeft = decimSumRight = 0.0;
 }
 
 void LevelAnalyzer::completeWindow(int channelsInUse, double gateDb, LevelFrame& frame) noexcept
@@ -97,39 +47,46 @@ void LevelAnalyzer::resetWindow() noexcept
 
 namespace
 {
-constexpr int kLagsAtOnce = 4;
+constexpr int kLagsAtOnce = 8;
 
-// The sums of one lag: the cross products and the energy of the later samples.
+// The sums of consecutive lags side by side: the cross products and the energies of the later
+// samples.
 struct LagSums
 {
-    double num = 0.0, e1 = 0.0;
+    double num[kLagsAtOnce] {};
+    double e1[kLagsAtOnce] {};
 };
 
 // Terms of a lag: every second index from the lag up to the end of the window.
 int termsOf(int lag, int count) noexcept { return (count - lag + 1) / 2; }
 
-// Several consecutive lags in one pass over the window, so that their independent sums overlap
-// in the processor. Each lag's sums still add the same terms in the same order.
-void sumLags(const float* x, int count, int firstLag, int lags, LagSums* sums) noexcept
+void addTerm(LagSums& sums, int k, float a, float b) noexcept
+{
+    sums.num[k] += a * b;
+    sums.e1[k] += a * a;
+}
+
+// Several consecutive lags in one pass over the window: their later samples lie side by side,
+// so the sums of all lags advance together (and vectorise). Each lag's sums still add the same
+// terms in the same order.
+void sumLags(const float* x, int count, int firstLag, int lags, LagSums& sums) noexcept
 {
     const int shared = termsOf(firstLag + lags - 1, count);
-    for (int t = 0; t < shared; ++t)
+    if (lags == kLagsAtOnce)
     {
-        const float b = x[2 * t];
-        for (int k = 0; k < lags; ++k)
-        {
-            const float a = x[firstLag + k + 2 * t];
-            sums[k].num += a * b;
-            sums[k].e1 += a * a;
-        }
+        for (int t = 0; t < shared; ++t)
+            for (int k = 0; k < kLagsAtOnce; ++k)
+                addTerm(sums, k, x[firstLag + k + 2 * t], x[2 * t]);
+    }
+    else
+    {
+        for (int t = 0; t < shared; ++t)
+            for (int k = 0; k < lags; ++k)
+                addTerm(sums, k, x[firstLag + k + 2 * t], x[2 * t]);
     }
     for (int k = 0; k < lags; ++k)
         for (int t = shared; t < termsOf(firstLag + k, count); ++t)
-        {
-            const float a = x[firstLag + k + 2 * t], b = x[2 * t];
-            sums[k].num += a * b;
-            sums[k].e1 += a * a;
-        }
+            addTerm(sums, k, x[firstLag + k + 2 * t], x[2 * t]);
 }
 } // namespace
 
@@ -159,13 +116,13 @@ double bestPeriodicCorrelation(float* x, int count) noexcept
     for (int firstLag = kMinLag; firstLag <= lastLag; firstLag += kLagsAtOnce)
     {
         const int lags = std::min(kLagsAtOnce, lastLag - firstLag + 1);
-        LagSums sums[kLagsAtOnce];
+        LagSums sums;
         sumLags(x, count, firstLag, lags, sums);
         for (int k = 0; k < lags; ++k)
         {
-            const double energy = sums[k].e1 * earlierEnergy[static_cast<size_t>(termsOf(firstLag + k, count))];
+            const double energy = sums.e1[k] * earlierEnergy[static_cast<size_t>(termsOf(firstLag + k, count))];
             if (energy > 1e-16)
-                best = std::max(best, sums[k].num / std::sqrt(energy));
+                best = std::max(best, sums.num[k] / std::sqrt(energy));
         }
     }
     return best;

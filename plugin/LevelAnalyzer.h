@@ -2,7 +2,9 @@
 
 #include "plugin/LevelFrame.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 namespace velmora
@@ -50,6 +52,52 @@ private:
     std::array<float, kDecimatedCapacity> decimLeft {};
     std::array<float, kDecimatedCapacity> decimRight {};
 };
+
+// Per sample, on the audio thread: inline, so that the block loop compiles as one.
+inline bool LevelAnalyzer::processSample(float leftIn, float rightIn, int channelsInUse, double gateDb, LevelFrame& frame) noexcept
+{
+    const double l = std::isfinite(leftIn) ? static_cast<double>(leftIn) : 0.0;
+    const double r = std::isfinite(rightIn) ? static_cast<double>(rightIn) : 0.0;
+    const bool stereo = channelsInUse == 2;
+
+    sumSquaresLeft += l * l;
+    sumSquaresRight += r * r;
+    energySum += stereo ? (l * l + r * r) / 2.0 : l * l;
+
+    const double candidate = (stereo && std::abs(r) > std::abs(l)) ? std::abs(r) : std::abs(l);
+    peak = std::max(peak, candidate);
+
+    decimate(l, r);
+
+    if (++windowCount < windowLength)
+        return false;
+
+    completeWindow(channelsInUse, gateDb, frame);
+    return true;
+}
+
+// Plain mean of each bin's input samples; no other filter. The bins follow a phase accumulator
+// so that any sample rate gives 8000 decimated samples a second.
+inline void LevelAnalyzer::decimate(double left, double right) noexcept
+{
+    decimSumLeft += left;
+    decimSumRight += right;
+    ++decimBinCount;
+    decimPhase += kDecimatedRate;
+
+    if (decimPhase < sampleRate)
+        return;
+
+    decimPhase -= sampleRate;
+    if (decimCount < kDecimatedCapacity)
+    {
+        decimLeft[static_cast<size_t>(decimCount)] = static_cast<float>(decimSumLeft / decimBinCount);
+        decimRight[static_cast<size_t>(decimCount)] = static_cast<float>(decimSumRight / decimBinCount);
+    }
+    ++decimCount;
+    decimBinCount = 0;
+    decimSumLeft = decimSumRight = 0.0;
+}
 
 // Normalised autocorrelation of the first difference of `x` (mean removed, in place) over lags
 // of 2.0 to 16.625 ms at 8 kHz; returns the best positive correlation.
