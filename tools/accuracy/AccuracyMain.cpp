@@ -40,9 +40,7 @@ juce::String row(const Scenario& s, const accuracy::MeasurementOutcome& o)
 
 int main(int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add(argv[i]);
+    const auto args = tools::argumentsOf(argc, argv);
     const auto output = juce::File::getCurrentWorkingDirectory().getChildFile(tools::optionValue(args, "out", "docs/accuracy.md"));
 
     // The original vocal sits low enough for a singer 12 dB louder to stay clear of clipping.
@@ -86,10 +84,7 @@ int main(int argc, char* argv[])
         << table;
 
     if (! output.replaceWithText(doc))
-    {
-        std::cerr << "error: cannot write " << output.getFullPathName() << "\n";
-        return 1;
-    }
+        return tools::reportError("cannot write " + output.getFullPathName());
     std::cout << "wrote " << output.getFullPathName() << "\n";
     return 0;
 }

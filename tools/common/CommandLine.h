@@ -2,9 +2,45 @@
 
 #include <juce_core/juce_core.h>
 
-// Reading "--name value" options and "--flag" flags of the tools' command lines.
+#include <functional>
+#include <iostream>
+#include <map>
+
+// The tools' command lines: "COMMAND [--name value] [--flag]", and how errors are reported.
 namespace velmora::tools
 {
+
+using Command = std::function<int(const juce::StringArray& args)>;
+
+// The arguments after the program's name.
+inline juce::StringArray argumentsOf(int argc, char* argv[])
+{
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add(juce::String::fromUTF8(argv[i]));
+    return args;
+}
+
+// Runs the command named by the first argument with the rest; the usage (exit code 2) when
+// there is none of that name.
+inline int runCommand(juce::StringArray args, const std::map<juce::String, Command>& commands, const char* usage)
+{
+    const auto command = commands.find(args[0]);
+    if (command == commands.end())
+    {
+        std::cerr << usage;
+        return 2;
+    }
+    args.remove(0);
+    return command->second(args);
+}
+
+// "error: ..." on the error stream; the exit code of a failed command.
+inline int reportError(const juce::String& error)
+{
+    std::cerr << "error: " << error << "\n";
+    return 1;
+}
 
 // The argument after `--name`, or `fallback`.
 inline juce::String optionValue(const juce::StringArray& args, const juce::String& name, const juce::String& fallback = {})

@@ -9,9 +9,7 @@
 
 int main(int argc, char* argv[])
 {
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add(argv[i]);
+    const auto args = velmora::tools::argumentsOf(argc, argv);
     if (args.isEmpty() || args[0].startsWith("--"))
     {
         std::cerr << "usage: velmora_demo_material OUT_DIR [--seconds S] [--offset-db DB] [--latency-ms MS]\n";
@@ -30,10 +28,7 @@ int main(int argc, char* argv[])
     juce::String error;
     if (! velmora::player::writeWav(folder.getChildFile("separated-vocal.wav"), original, error)
         || ! velmora::player::writeWav(folder.getChildFile("live-vocal-bus.wav"), velmora::demo::liveVocalBus(original, path), error))
-    {
-        std::cerr << "error: " << error << "\n";
-        return 1;
-    }
+        return velmora::tools::reportError(error);
     std::cout << "wrote " << seconds << " s of demo material to " << folder.getFullPathName() << " (singer "
               << juce::String(path.levelOffsetDb, 1) << " dB against the original, " << path.latencyMs << " ms late)\n";
     return 0;

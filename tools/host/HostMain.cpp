@@ -2,6 +2,7 @@
 // streams audio through it.
 
 #include "Commands.h"
+#include "common/CommandLine.h"
 
 #include <juce_events/juce_events.h>
 
@@ -9,7 +10,7 @@
 
 namespace
 {
-constexpr const char* kUsage = R"(usage: velmora-host COMMAND BUNDLE [options]
+constexpr const char* kUsage = R"(usage: velmora_host COMMAND BUNDLE [options]
 
   info BUNDLE                      name, vendor, version, category, bus layouts, parameters
   state BUNDLE [--set INDEX=TEXT]... [--load FILE] [--save FILE]
@@ -23,25 +24,7 @@ constexpr const char* kUsage = R"(usage: velmora-host COMMAND BUNDLE [options]
 int main(int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add(juce::String::fromUTF8(argv[i]));
-
-    const auto command = args[0];
-    args.remove(0);
-    if (args.isEmpty())
-    {
-        std::cerr << kUsage;
-        return 2;
-    }
-
-    if (command == "info")
-        return velmora::host::runInfo(args);
-    if (command == "state")
-        return velmora::host::runState(args);
-    if (command == "stream")
-        return velmora::host::runStream(args);
-
-    std::cerr << kUsage;
-    return 2;
+    using namespace velmora::host;
+    return velmora::tools::runCommand(velmora::tools::argumentsOf(argc, argv),
+                                      { { "info", runInfo }, { "state", runState }, { "stream", runStream } }, kUsage);
 }

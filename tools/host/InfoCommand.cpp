@@ -39,10 +39,7 @@ int runInfo(const juce::StringArray& args)
     juce::String error;
     const auto session = loadPlugin(args[0], 48000.0, 512, error);
     if (session == nullptr)
-    {
-        std::cerr << "error: " << error << "\n";
-        return 1;
-    }
+        return tools::reportError(error);
 
     const auto& d = session->description;
     auto& plugin = *session->instance;

@@ -18,7 +18,7 @@ bool applySettings(const juce::StringArray& args, juce::AudioPluginInstance& plu
         auto* parameter = plugin.getParameters()[index];
         if (parameter == nullptr)
         {
-            std::cerr << "error: no parameter " << index << "\n";
+            tools::reportError("no parameter " + juce::String(index));
             return false;
         }
         parameter->setValueNotifyingHost(parameter->getValueForText(args[i + 1].fromFirstOccurrenceOf("=", false, false)));
@@ -32,20 +32,14 @@ int runState(const juce::StringArray& args)
     juce::String error;
     const auto session = loadPlugin(args[0], 48000.0, 512, error);
     if (session == nullptr)
-    {
-        std::cerr << "error: " << error << "\n";
-        return 1;
-    }
+        return tools::reportError(error);
     auto& plugin = *session->instance;
 
     if (const auto load = optionValue(args, "load"); load.isNotEmpty())
     {
         juce::MemoryBlock state;
         if (! juce::File(load).loadFileAsData(state))
-        {
-            std::cerr << "error: cannot read " << load << "\n";
-            return 1;
-        }
+            return tools::reportError("cannot read " + load);
         plugin.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     }
     if (! applySettings(args, plugin))
@@ -55,10 +49,7 @@ int runState(const juce::StringArray& args)
         juce::MemoryBlock state;
         plugin.getStateInformation(state);
         if (! juce::File(save).replaceWithData(state.getData(), state.getSize()))
-        {
-            std::cerr << "error: cannot write " << save << "\n";
-            return 1;
-        }
+            return tools::reportError("cannot write " + save);
     }
 
     const auto& parameters = plugin.getParameters();

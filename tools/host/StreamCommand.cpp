@@ -122,19 +122,13 @@ int runStream(const juce::StringArray& args)
     juce::String error;
     const auto source = openSource(args, error);
     if (source == nullptr)
-    {
-        std::cerr << "error: " << error << "\n";
-        return 1;
-    }
+        return tools::reportError(error);
 
     const int blockSize = optionValue(args, "block", "512").getIntValue();
     const int channels = juce::jlimit(1, 2, optionValue(args, "channels", "2").getIntValue());
     const auto session = loadPlugin(args[0], source->sampleRate(), blockSize, error);
     if (session == nullptr || ! configure(*session->instance, channels, source->sampleRate(), blockSize))
-    {
-        std::cerr << "error: " << (error.isEmpty() ? juce::String("bus layout refused") : error) << "\n";
-        return 1;
-    }
+        return tools::reportError(error.isEmpty() ? juce::String("bus layout refused") : error);
 
     auto& plugin = *session->instance;
     const bool realtime = hasFlag(args, "realtime");

@@ -135,10 +135,7 @@ int runMeasure(const juce::StringArray& args)
     const auto options = readOptions(args, error);
     const auto session = options ? openPlayerSession(args, error) : nullptr;
     if (session == nullptr)
-    {
-        std::cerr << "error: " << error << "\n";
-        return 1;
-    }
+        return tools::reportError(error);
 
     auto& link = session->link;
     const int port = session->instance.port;

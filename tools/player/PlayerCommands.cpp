@@ -2,6 +2,8 @@
 
 #include "PlayerSession.h"
 
+#include "common/CommandLine.h"
+
 #include <iostream>
 
 namespace velmora::player
@@ -18,10 +20,7 @@ int runDiscover(const juce::StringArray&)
     PlayerLink link;
     const auto found = discoverInstances(link);
     if (found.empty())
-    {
-        std::cerr << "error: no Velmora instance answered on ports 39840-39855\n";
-        return 1;
-    }
+        return tools::reportError("no Velmora instance answered on ports 39840-39855");
     for (const auto& instance : found)
         std::cout << instance.instanceId << "  port " << instance.port << "  " << instance.state << "  " << instance.message << "\n";
     return 0;
@@ -32,10 +31,7 @@ int runMonitor(const juce::StringArray& args)
     juce::String error;
     const auto session = openPlayerSession(args, error);
     if (session == nullptr)
-    {
-        std::cerr << "error: " << error << "\n";
-        return 1;
-    }
+        return tools::reportError(error);
     std::cout << "streaming " << session->track->size() / 10.0 << " s of levels to " << session->instance.instanceId
               << " on port " << session->instance.port << "\n";
     for (std::size_t window = 0; window < session->track->size() && ! interrupted(); ++window)

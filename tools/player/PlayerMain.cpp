@@ -3,6 +3,8 @@
 
 #include "PlayerCommands.h"
 
+#include "common/CommandLine.h"
+
 #include <juce_events/juce_events.h>
 
 #include <csignal>
@@ -29,19 +31,7 @@ int main(int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     std::signal(SIGINT, [](int) { velmora::player::interrupted() = true; });
-
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add(juce::String::fromUTF8(argv[i]));
-    const auto command = args[0];
-    args.remove(0);
-
-    if (command == "discover")
-        return velmora::player::runDiscover(args);
-    if (command == "monitor")
-        return velmora::player::runMonitor(args);
-    if (command == "measure")
-        return velmora::player::runMeasure(args);
-    std::cerr << kUsage;
-    return 2;
+    using namespace velmora::player;
+    return velmora::tools::runCommand(velmora::tools::argumentsOf(argc, argv),
+                                      { { "discover", runDiscover }, { "monitor", runMonitor }, { "measure", runMeasure } }, kUsage);
 }
