@@ -77,7 +77,8 @@ TEST_F(BalanceEditorTest, WhileMeasuringOnlyCancelCanChangeTheMeasurement)
     EXPECT_TRUE(pixelIs(window(), 889, 589, juce::Colour(0xff373a40)));
 
     button(0).onClick();
-    juce::Thread::sleep(50); // the worker's next turn
+    for (int i = 0; i < 500 && staged.processor().getStatusDocument()["state"] != "cancelled"; ++i)
+        juce::Thread::sleep(5); // the worker's next turn
     editor.refresh();
     EXPECT_EQ(statusLabel().getText(), utf8("已在插件中取消检测。"));
     EXPECT_FALSE(button(0).isEnabled());

@@ -36,7 +36,20 @@ void StagedPlugin::sing(double seconds, bool measuring)
 {
     for (int i = 0; i < juce::roundToInt(seconds * 10.0); ++i)
         step(measuring);
-    juce::Thread::sleep(40); // the worker's next turns append and publish the last step
+    waitForChartPoint();
+}
+
+// The worker appends a chart point on its first turn after the clock moved on by 100 ms.
+void StagedPlugin::waitForChartPoint()
+{
+    constexpr int kPatienceMs = 5000;
+    for (int waited = 0; waited < kPatienceMs; waited += 5)
+    {
+        const auto points = plugin.getChartSnapshot().points;
+        if (! points.empty() && points.back().timeMs >= clock.nowMs())
+            return;
+        juce::Thread::sleep(5);
+    }
 }
 
 void StagedPlugin::step(bool measuring)
@@ -83,7 +96,6 @@ void StagedPlugin::stopPlayback()
     ReferenceLevel stopped { ++seq, -30.0, 0.0, true, false };
     link.send(referenceMessage(identity, stopped), port);
     waitForWorker();
-    juce::Thread::sleep(40);
 }
 
 } // namespace velmora::player

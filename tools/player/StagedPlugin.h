@@ -30,6 +30,7 @@ public:
 private:
     void step(bool measuring);
     void waitForWorker();
+    void waitForChartPoint();
 
     ManualClock clock;
     BalanceProcessor plugin { clock };
