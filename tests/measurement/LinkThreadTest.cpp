@@ -1,5 +1,7 @@
 #include "plugin/BalanceProcessor.h"
 #include "support/LinkMessages.h"
+
+#include <unistd.h>
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,91 @@ TEST(LinkThread, AMeasurementWithAPlayerCompletes)
     EXPECT_EQ(static_cast<int>(status["result"]["alignmentMs"]), 0);
     EXPECT_GE(static_cast<double>(status["pairedSeconds"]), 9.5);
     EXPECT_EQ(p.getStatusDocument()["state"].toString(), "complete");
+}
+
+// Other local programs flooding the port with a mix of valid and invalid datagrams.
+class Flood final : public juce::Thread
+{
+public:
+    Flood(int portToFlood, juce::String instance, int seed) : juce::Thread("flood"), port(portToFlood), instanceId(std::move(instance)), random(seed) {}
+
+    void run() override
+    {
+        player::PlayerLink link;
+        const player::PlayerIdentity stranger { instanceId, "stranger" + juce::String(random.nextInt(5)), "song", "1", "s1" };
+        while (! threadShouldExit())
+        {
+            switch (random.nextInt(6))
+            {
+                case 0: link.send(player::discoverMessage(), port); break;
+                case 1: link.send(player::pollMessage(stranger), port); break;
+                case 2: link.send(player::monitorMessage(stranger, { random.nextDouble() * 1e6, -20.0, 0.0, true, true }), port); break;
+                case 3: link.send(player::startMessage(stranger, player::quadraticGainCurve(), 50.0, 10.0), port); break;
+                case 4: link.sendBytes(std::string(static_cast<size_t>(random.nextInt(9000)), '['), port); break;
+                default: link.sendBytes(juce::String(random.nextInt64()).toStdString(), port); break;
+            }
+            ++sent;
+            juce::Thread::sleep(2); // together about as many as the worker reads (32 a turn)
+            while (link.receiveBytes(0)) {}
+        }
+    }
+
+    const int port;
+    const juce::String instanceId;
+    juce::Random random;
+    std::atomic<int> sent { 0 };
+};
+
+std::size_t residentBytes()
+{
+    const auto pages = juce::StringArray::fromTokens(juce::File("/proc/self/statm").loadFileAsString(), " ", {})[1].getLargeIntValue();
+    return static_cast<std::size_t>(pages) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+TEST(LinkThread, AMeasurementCompletesWhileOthersFloodThePort)
+{
+    ManualClock clock;
+    BalanceProcessor p(clock);
+    const int port = boundPort(p);
+    ASSERT_GT(port, 0);
+    p.prepareToPlay(48000.0, 480);
+    player::PlayerLink player;
+    ASSERT_EQ(player.ask(addressed(with(startMessage(), "durationSeconds", 10), p), port)["state"].toString(), "measuring");
+
+    std::vector<std::unique_ptr<Flood>> floods;
+    for (int i = 0; i < 3; ++i)
+        floods.push_back(std::make_unique<Flood>(port, p.getInstanceId(), i));
+    for (auto& flood : floods)
+        flood->startThread();
+    const auto memoryBefore = residentBytes();
+
+    juce::AudioBuffer<float> buffer(2, 4800);
+    juce::MidiBuffer midi;
+    const auto poll = addressed(sessionMessage("poll"), p);
+    juce::var status;
+    for (int step = 1; step <= 105 && status["state"] != "complete"; ++step)
+    {
+        clock.advance(100.0);
+        for (int ch = 0; ch < 2; ++ch)
+            fill(buffer, ch, sine(200.0, sineAmplitudeForDb(-20.0), 48000.0, step * 4800));
+        p.processBlock(buffer, midi);
+        player.send(addressed(referenceMessage(step, -24.0), p), port);
+        status = juce::var();
+        for (int attempt = 0; attempt < 5 && ! status.isObject(); ++attempt)
+            status = player.ask(poll, port, 300); // a poll may be lost in a full socket buffer
+        ASSERT_TRUE(status.isObject()) << "no answer to the measuring client's poll at step " << step;
+        juce::Thread::sleep(80);
+    }
+
+    for (auto& flood : floods)
+        flood->stopThread(2000);
+    int flooded = 0;
+    for (auto& flood : floods)
+        flooded += flood->sent;
+    EXPECT_GT(flooded, 10'000);
+    EXPECT_EQ(status["state"].toString(), "complete") << status["message"].toString();
+    EXPECT_NEAR(static_cast<double>(status["result"]["reduceVocalDb"]), 4.0, 0.05);
+    EXPECT_LT(residentBytes(), memoryBefore + 16 * 1024 * 1024);
 }
 
 TEST(LinkThread, TheEditorsCancelEndsAMeasurement)

@@ -1,4 +1,4 @@
-// velmora-host: loads a VST3 bundle headless, as a host would, and reports what it sees or
+// velmora_host: loads a VST3 bundle headless, as a host would, and reports what it sees or
 // streams audio through it.
 
 #include "Commands.h"
