@@ -196,7 +196,10 @@ TEST(LinkThread, AMeasurementCompletesWhileOthersFloodThePort)
     EXPECT_GT(flooded, 10'000);
     EXPECT_EQ(status["state"].toString(), "complete") << status["message"].toString();
     EXPECT_NEAR(static_cast<double>(status["result"]["reduceVocalDb"]), 4.0, 0.05);
+#if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
+    // (A sanitizer's allocator holds freed memory back, so the figure means nothing there.)
     EXPECT_LT(residentBytes(), memoryBefore + 16 * 1024 * 1024);
+#endif
 }
 
 TEST(LinkThread, TheEditorsCancelEndsAMeasurement)
