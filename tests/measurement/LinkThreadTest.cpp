@@ -65,53 +65,73 @@ TEST(LinkThread, ASecondInstanceTakesTheNextFreePort)
     EXPECT_EQ(static_cast<int>(hello["port"]), b);
 }
 
-// A whole measurement through the real thread and socket: audio from this thread, the player
-// stand-in on loopback, time moved by hand in 100 ms steps.
-TEST(LinkThread, AMeasurementWithAPlayerCompletes)
+// A 10 s measurement through the real thread and socket: audio from this thread, the player
+// stand-in on loopback, time moved by hand in 100 ms steps. The singer is 4 dB above the
+// reference, beyond the quadratic curve's 100 %.
+class RealMeasurement : public ::testing::Test
 {
-    ManualClock clock;
-    BalanceProcessor p(clock);
-    const int port = boundPort(p);
-    ASSERT_GT(port, 0);
-    p.prepareToPlay(48000.0, 480);
+protected:
+    void SetUp() override
+    {
+        ASSERT_GT(port, 0);
+        processor.prepareToPlay(48000.0, 480);
+        ASSERT_EQ(player.ask(discoverMessage(), port)["instanceId"].toString(), processor.getInstanceId());
+        player.send(addressed(monitorMessage(1), processor), port);
+        ASSERT_EQ(player.ask(addressed(with(startMessage(), "durationSeconds", 10), processor), port)["state"].toString(), "measuring");
+    }
 
-    player::PlayerLink player;
-    ASSERT_EQ(player.ask(discoverMessage(), port)["instanceId"].toString(), p.getInstanceId());
-    player.send(addressed(monitorMessage(1), p), port);
-    auto start = addressed(with(startMessage(), "durationSeconds", 10), p);
-    ASSERT_EQ(player.ask(start, port)["state"].toString(), "measuring");
-
-    juce::AudioBuffer<float> buffer(2, 480);
-    juce::MidiBuffer midi;
-    const auto poll = addressed(sessionMessage("poll"), p);
-    for (int step = 1; step <= 100; ++step)
+    // 100 ms of singing and one reference level, then a poll; the poll's answer comes after the
+    // reference was handled at this clock time. A poll lost in a full socket buffer is repeated.
+    juce::var singAndPoll(int step)
     {
         clock.advance(100.0);
         for (int block = 0; block < 10; ++block)
         {
             for (int ch = 0; ch < 2; ++ch)
                 fill(buffer, ch, sine(200.0, sineAmplitudeForDb(-20.0), 48000.0, (step * 10 + block) * 480));
-            p.processBlock(buffer, midi);
+            processor.processBlock(buffer, midi);
         }
-        player.send(addressed(referenceMessage(step, -24.0), p), port);
-        // The poll's answer comes after the reference was handled at this clock time.
-        const auto status = player.ask(poll, port);
+        player.send(addressed(referenceMessage(step, -24.0), processor), port);
+        juce::var status;
+        for (int attempt = 0; attempt < 5 && ! status.isObject(); ++attempt)
+            status = player.ask(poll, port, 300);
+        return status;
+    }
+
+    void expectTheRecommendation(const juce::var& status)
+    {
+        ASSERT_EQ(status["state"].toString(), "complete") << status["message"].toString();
+        EXPECT_EQ(status["code"].toString(), "reduce_vocal");
+        EXPECT_NEAR(static_cast<double>(status["result"]["reduceVocalDb"]), 4.0, 0.05);
+        EXPECT_EQ(static_cast<int>(status["result"]["alignmentMs"]), 0);
+        EXPECT_GE(static_cast<double>(status["pairedSeconds"]), 9.5);
+    }
+
+    ManualClock clock;
+    BalanceProcessor processor { clock };
+    const int port = boundPort(processor);
+    player::PlayerLink player;
+    const juce::var poll = addressed(sessionMessage("poll"), processor);
+    juce::AudioBuffer<float> buffer { 2, 480 };
+    juce::MidiBuffer midi;
+};
+
+TEST_F(RealMeasurement, CompletesWithTheRecommendation)
+{
+    juce::var status;
+    for (int step = 1; step <= 100; ++step)
+    {
+        status = singAndPoll(step);
         ASSERT_TRUE(status.isObject());
         if (step < 100)
         {
             ASSERT_EQ(status["state"].toString(), "measuring") << status["message"].toString();
         }
     }
-
-    juce::var status;
-    for (int i = 0; i < 100 && status["state"] != "complete" && status["state"] != "error"; ++i)
+    for (int i = 0; i < 100 && status["state"] == "measuring"; ++i)
         status = player.ask(poll, port);
-    ASSERT_EQ(status["state"].toString(), "complete") << status["message"].toString();
-    EXPECT_EQ(status["code"].toString(), "reduce_vocal");
-    EXPECT_NEAR(static_cast<double>(status["result"]["reduceVocalDb"]), 4.0, 0.05);
-    EXPECT_EQ(static_cast<int>(status["result"]["alignmentMs"]), 0);
-    EXPECT_GE(static_cast<double>(status["pairedSeconds"]), 9.5);
-    EXPECT_EQ(p.getStatusDocument()["state"].toString(), "complete");
+    expectTheRecommendation(status);
+    EXPECT_EQ(processor.getStatusDocument()["state"].toString(), "complete");
 }
 
 // Other local programs flooding the port with a mix of valid and invalid datagrams.
@@ -153,39 +173,21 @@ std::size_t residentBytes()
     return static_cast<std::size_t>(pages) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
 }
 
-TEST(LinkThread, AMeasurementCompletesWhileOthersFloodThePort)
+TEST_F(RealMeasurement, CompletesWhileOthersFloodThePort)
 {
-    ManualClock clock;
-    BalanceProcessor p(clock);
-    const int port = boundPort(p);
-    ASSERT_GT(port, 0);
-    p.prepareToPlay(48000.0, 480);
-    player::PlayerLink player;
-    ASSERT_EQ(player.ask(addressed(with(startMessage(), "durationSeconds", 10), p), port)["state"].toString(), "measuring");
-
     std::vector<std::unique_ptr<Flood>> floods;
     for (int i = 0; i < 3; ++i)
-        floods.push_back(std::make_unique<Flood>(port, p.getInstanceId(), i));
+        floods.push_back(std::make_unique<Flood>(port, processor.getInstanceId(), i));
     for (auto& flood : floods)
         flood->startThread();
     const auto memoryBefore = residentBytes();
 
-    juce::AudioBuffer<float> buffer(2, 4800);
-    juce::MidiBuffer midi;
-    const auto poll = addressed(sessionMessage("poll"), p);
     juce::var status;
     for (int step = 1; step <= 105 && status["state"] != "complete"; ++step)
     {
-        clock.advance(100.0);
-        for (int ch = 0; ch < 2; ++ch)
-            fill(buffer, ch, sine(200.0, sineAmplitudeForDb(-20.0), 48000.0, step * 4800));
-        p.processBlock(buffer, midi);
-        player.send(addressed(referenceMessage(step, -24.0), p), port);
-        status = juce::var();
-        for (int attempt = 0; attempt < 5 && ! status.isObject(); ++attempt)
-            status = player.ask(poll, port, 300); // a poll may be lost in a full socket buffer
+        status = singAndPoll(step);
         ASSERT_TRUE(status.isObject()) << "no answer to the measuring client's poll at step " << step;
-        juce::Thread::sleep(80);
+        juce::Thread::sleep(80); // time for the floods
     }
 
     for (auto& flood : floods)
@@ -194,8 +196,7 @@ TEST(LinkThread, AMeasurementCompletesWhileOthersFloodThePort)
     for (auto& flood : floods)
         flooded += flood->sent;
     EXPECT_GT(flooded, 10'000);
-    EXPECT_EQ(status["state"].toString(), "complete") << status["message"].toString();
-    EXPECT_NEAR(static_cast<double>(status["result"]["reduceVocalDb"]), 4.0, 0.05);
+    expectTheRecommendation(status);
 #if ! defined(__SANITIZE_ADDRESS__) && ! defined(__SANITIZE_THREAD__)
     // (A sanitizer's allocator holds freed memory back, so the figure means nothing there.)
     EXPECT_LT(residentBytes(), memoryBefore + 16 * 1024 * 1024);
