@@ -2,6 +2,8 @@
 
 #include "link/LinkReplies.h"
 
+#include <string>
+
 namespace velmora::link
 {
 
@@ -17,6 +19,11 @@ inline constexpr int kMaxJsonNesting = 32;
 // Whether arrays and objects in the JSON text nest deeper than `limit` (brackets inside
 // double-quoted strings do not count).
 bool nestsDeeperThan(const char* payload, int numBytes, int limit);
+
+// JUCE 7's JSON parser reads an integer literal into 64 bits without an overflow check, so one
+// of 19 digits or more can wrap (18446744073709551596 would read as -20 and pass for a level).
+// Such literals get a fraction here, which makes the parser read them as the doubles they are.
+std::string withLongIntegersAsDoubles(const char* payload, int numBytes);
 
 // The parsed JSON value of a datagram's UTF-8 payload; void when it is not JSON or nests
 // deeper than kMaxJsonNesting.

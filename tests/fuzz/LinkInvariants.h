@@ -4,10 +4,14 @@
 #include "measurement/LinkWorker.h"
 #include "plugin/JuceCompat.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
+
+// libFuzzer's entry point, defined by each target.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 // What must hold whatever the link is sent: shared by the fuzz targets.
 namespace velmora::fuzz
@@ -39,6 +43,8 @@ struct FuzzedLink
     link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gateDb, pathOffsetDb }, replies } };
     LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
 
+    FuzzedLink() { handler.publishStatus(); } // as the processor's constructor does
+
     juce::String statusText() const { return compat::toSingleLineJson(handler.buildStatusDocument()); }
 };
 
@@ -51,7 +57,7 @@ inline void checkStatusDocument(const juce::var& document)
                                         "liveDb", "voiced", "monitorVersion", "referenceConnected", "referencePlaying",
                                         "referenceDb", "displaySongId", "displayRevision", "plotGeneration",
                                         "currentPercent", "result" };
-    const auto* object = document.getDynamicObject();
+    auto* object = document.getDynamicObject();
     if (object == nullptr || object->getProperties().size() != 29)
         fail("29 fields", compat::toSingleLineJson(document));
     for (int i = 0; i < 29; ++i)

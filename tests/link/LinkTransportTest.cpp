@@ -99,6 +99,19 @@ TEST(DatagramNesting, DeeperThanThirtyTwoLevelsIsDroppedBeforeParsing)
     EXPECT_FALSE(link::nestsDeeperThan("\"[[[\"", 5, 1));
 }
 
+TEST(DatagramNumbers, IntegersTooLongForSixtyFourBitsAreReadAsDoubles)
+{
+    const auto parse = [](const std::string& text) { return link::parseDatagram(text.data(), static_cast<int>(text.size())); };
+    // 2^64 - 20 would otherwise wrap to -20 and pass for a level.
+    const auto wrapped = parse(R"({"rmsDb": 18446744073709551596, "seq": 9007199254740991, "s": "18446744073709551596"})");
+    EXPECT_TRUE(wrapped["rmsDb"].isDouble());
+    EXPECT_EQ(static_cast<double>(wrapped["rmsDb"]), 18446744073709551596.0);
+    EXPECT_TRUE(wrapped["seq"].isInt64());
+    EXPECT_EQ(wrapped["s"].toString(), "18446744073709551596"); // strings are left alone
+    EXPECT_EQ(static_cast<double>(parse(R"([-66666666666666666666666, 1.5e3, 123456789012345678])")[0]), -6.6666666666666666e22);
+    EXPECT_EQ(link::withLongIntegersAsDoubles("[1e400, 12345678901234567890]", 29), "[1e400, 12345678901234567890.0]");
+}
+
 // The deepest datagram the transport lets through, handled on a thread with the 1 MiB stack
 // that Windows gives a thread by default.
 class SmallStackHandler final : public juce::Thread
