@@ -1,5 +1,7 @@
 #include "link/LinkTransport.h"
 
+#include <algorithm>
+
 namespace velmora::link
 {
 
@@ -40,7 +42,8 @@ bool nestsDeeperThan(const char* payload, int numBytes, int limit)
 std::string withLongIntegersAsDoubles(const char* payload, int numBytes)
 {
     constexpr int kLongestSafeInteger = 18; // digits; 19 may already pass 2^63 - 1
-    const auto isNumberChar = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    const auto isNumberChar = [&](char c) { return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
 
     std::string text;
     text.reserve(static_cast<size_t>(numBytes));
@@ -60,16 +63,20 @@ std::string withLongIntegersAsDoubles(const char* payload, int numBytes)
             continue;
         }
 
-        int end = i, digits = 0;
-        bool integer = true;
-        for (; end < numBytes && isNumberChar(payload[end]); ++end)
+        int end = i;
+        while (end < numBytes && isNumberChar(payload[end]))
+            ++end;
+        const std::string literal(payload + i, static_cast<size_t>(end - i));
+        const auto firstDigit = literal.find_first_of("0123456789");
+        const auto digits = std::count_if(literal.begin(), literal.end(), isDigit);
+        const bool integer = literal.find_first_of(".eE") == std::string::npos;
+        if (integer && digits > kLongestSafeInteger && firstDigit != std::string::npos)
         {
-            digits += payload[end] >= '0' && payload[end] <= '9';
-            integer = integer && payload[end] != '.' && payload[end] != 'e' && payload[end] != 'E';
+            // d.ddd...e(n-1): the parser meets the point after one digit and reads a double.
+            text += literal.substr(0, firstDigit + 1) + "." + literal.substr(firstDigit + 1) + "e" + std::to_string(digits - 1);
         }
-        text.append(payload + i, static_cast<size_t>(end - i));
-        if (integer && digits > kLongestSafeInteger)
-            text += ".0";
+        else
+            text += literal;
         i = end;
     }
     return text;

@@ -109,7 +109,7 @@ TEST(DatagramNumbers, IntegersTooLongForSixtyFourBitsAreReadAsDoubles)
     EXPECT_TRUE(wrapped["seq"].isInt64());
     EXPECT_EQ(wrapped["s"].toString(), "18446744073709551596"); // strings are left alone
     EXPECT_EQ(static_cast<double>(parse(R"([-66666666666666666666666, 1.5e3, 123456789012345678])")[0]), -6.6666666666666666e22);
-    EXPECT_EQ(link::withLongIntegersAsDoubles("[1e400, 12345678901234567890]", 29), "[1e400, 12345678901234567890.0]");
+    EXPECT_EQ(link::withLongIntegersAsDoubles("[1e400, -12345678901234567890]", 30), "[1e400, -1.2345678901234567890e19]");
 }
 
 // The deepest datagram the transport lets through, handled on a thread with the 1 MiB stack
