@@ -1,6 +1,9 @@
 #include "link/LinkTransport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace velmora::link
 {
@@ -39,11 +42,45 @@ bool nestsDeeperThan(const char* payload, int numBytes, int limit)
     return false;
 }
 
+namespace
+{
+constexpr std::size_t kLongestSafeInteger = 18; // digits read into 64 bits; 19 may pass 2^63 - 1
+constexpr std::size_t kLongestSafeExponent = 9; // digits read into 32 bits
+
+std::size_t digitRun(const std::string& literal, std::size_t from)
+{
+    const auto end = literal.find_first_not_of("0123456789", from);
+    return (end == std::string::npos ? literal.size() : end) - from;
+}
+
+// Whether the parser would read the number's integer part or exponent past its integer type.
+bool overflowsTheParser(const std::string& literal)
+{
+    const auto integerPart = literal.find_first_of("0123456789");
+    if (integerPart == std::string::npos)
+        return false;
+    if (digitRun(literal, integerPart) > kLongestSafeInteger)
+        return true;
+    const auto exponent = literal.find_first_of("0123456789", std::min(literal.find_first_of("eE"), literal.size()));
+    return exponent != std::string::npos && digitRun(literal, exponent) > kLongestSafeExponent;
+}
+
+// A number literal written with one digit before the point ("6.6666666666666666e+22"), so that
+// the parser meets the point at once and reads a double; an infinite one as "1e999".
+std::string asShortDouble(const std::string& literal)
+{
+    const double value = std::strtod(literal.c_str(), nullptr);
+    if (! std::isfinite(value))
+        return value < 0 ? "-1e999" : "1e999";
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.17g", value);
+    return text;
+}
+} // namespace
+
 std::string withLongIntegersAsDoubles(const char* payload, int numBytes)
 {
-    constexpr int kLongestSafeInteger = 18; // digits; 19 may already pass 2^63 - 1
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    const auto isNumberChar = [&](char c) { return isDigit(c) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
+    const auto isNumberChar = [](char c) { return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
 
     std::string text;
     text.reserve(static_cast<size_t>(numBytes));
@@ -67,16 +104,7 @@ std::string withLongIntegersAsDoubles(const char* payload, int numBytes)
         while (end < numBytes && isNumberChar(payload[end]))
             ++end;
         const std::string literal(payload + i, static_cast<size_t>(end - i));
-        const auto firstDigit = literal.find_first_of("0123456789");
-        const auto digits = std::count_if(literal.begin(), literal.end(), isDigit);
-        const bool integer = literal.find_first_of(".eE") == std::string::npos;
-        if (integer && digits > kLongestSafeInteger && firstDigit != std::string::npos)
-        {
-            // d.ddd...e(n-1): the parser meets the point after one digit and reads a double.
-            text += literal.substr(0, firstDigit + 1) + "." + literal.substr(firstDigit + 1) + "e" + std::to_string(digits - 1);
-        }
-        else
-            text += literal;
+        text += overflowsTheParser(literal) ? asShortDouble(literal) : literal;
         i = end;
     }
     return text;

@@ -20,9 +20,10 @@ inline constexpr int kMaxJsonNesting = 32;
 // double-quoted strings do not count).
 bool nestsDeeperThan(const char* payload, int numBytes, int limit);
 
-// JUCE 7's JSON parser reads an integer literal into 64 bits without an overflow check, so one
-// of 19 digits or more can wrap (18446744073709551596 would read as -20 and pass for a level).
-// Such literals get a fraction here, which makes the parser read them as the doubles they are.
+// JUCE 7's JSON parser reads the integer part of a number into 64 bits and an exponent into 32
+// without an overflow check, so a long one can wrap (18446744073709551596 would read as -20
+// and pass for a level). Such numbers are rewritten here with one digit before the point and a
+// short exponent, which the parser reads as the double they are.
 std::string withLongIntegersAsDoubles(const char* payload, int numBytes);
 
 // The parsed JSON value of a datagram's UTF-8 payload; void when it is not JSON or nests

@@ -109,7 +109,11 @@ TEST(DatagramNumbers, IntegersTooLongForSixtyFourBitsAreReadAsDoubles)
     EXPECT_TRUE(wrapped["seq"].isInt64());
     EXPECT_EQ(wrapped["s"].toString(), "18446744073709551596"); // strings are left alone
     EXPECT_EQ(static_cast<double>(parse(R"([-66666666666666666666666, 1.5e3, 123456789012345678])")[0]), -6.6666666666666666e22);
-    EXPECT_EQ(link::withLongIntegersAsDoubles("[1e400, -12345678901234567890]", 30), "[1e400, -1.2345678901234567890e19]");
+    const auto rewritten = [](const std::string& text) { return link::withLongIntegersAsDoubles(text.data(), static_cast<int>(text.size())); };
+    EXPECT_EQ(rewritten("[1e400, -12345678901234567890]"), "[1e400, -1.2345678901234567e+19]");
+    EXPECT_EQ(static_cast<double>(parse("[66666666666666666666E2, 7777777777777777777.5]")[1]), 7777777777777777777.5);
+    EXPECT_EQ(rewritten("[1" + std::string(400, '0') + "]"), "[1e999]");
+    EXPECT_EQ(rewritten("[2e-12345678901, 3e123456789]"), "[0, 3e123456789]");
 }
 
 // The deepest datagram the transport lets through, handled on a thread with the 1 MiB stack
