@@ -76,6 +76,23 @@ std::string asShortDouble(const std::string& literal)
     std::snprintf(text, sizeof(text), "%.17g", value);
     return text;
 }
+// The payload one decoded character at a time, as the parser reads it, written out again as
+// well-formed UTF-8: a broken sequence may swallow the bytes after it ("\xe9" + "0." is one
+// character to the parser), and the checks below must see what the parser sees.
+std::string decodedAsTheParserReadsIt(const char* payload, int numBytes)
+{
+    const auto text = juce::String::fromUTF8(payload, numBytes);
+    std::string decoded;
+    decoded.reserve(static_cast<size_t>(numBytes));
+    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    {
+        char bytes[8] = {};
+        juce::CharPointer_UTF8 writer(bytes);
+        writer.write(p.getAndAdvance());
+        decoded.append(bytes, static_cast<size_t>(writer.getAddress() - bytes));
+    }
+    return decoded;
+}
 } // namespace
 
 std::string withLongIntegersAsDoubles(const char* payload, int numBytes)
@@ -112,9 +129,11 @@ std::string withLongIntegersAsDoubles(const char* payload, int numBytes)
 
 juce::var parseDatagram(const char* payload, int numBytes)
 {
-    if (nestsDeeperThan(payload, numBytes, kMaxJsonNesting))
+    const auto decoded = decodedAsTheParserReadsIt(payload, numBytes);
+    const auto length = static_cast<int>(decoded.size());
+    if (nestsDeeperThan(decoded.data(), length, kMaxJsonNesting))
         return {};
-    const auto text = withLongIntegersAsDoubles(payload, numBytes);
+    const auto text = withLongIntegersAsDoubles(decoded.data(), length);
     return juce::JSON::parse(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
 }
 

@@ -116,6 +116,16 @@ TEST(DatagramNumbers, IntegersTooLongForSixtyFourBitsAreReadAsDoubles)
     EXPECT_EQ(rewritten("[2e-12345678901, 3e123456789]"), "[0, 3e123456789]");
 }
 
+TEST(DatagramNumbers, ABrokenUtf8ByteCannotHideALongNumberFromTheChecks)
+{
+    // To the parser "\xe9" swallows the "0." after it and leaves a 25-digit integer; read as
+    // written, the checks would see a short decimal. (UBSan, in the sanitized suite, watches the
+    // parser's arithmetic here.)
+    const std::string payload = "[0, \xe9" "0.3480999999999990000000003, 1]";
+    const auto parsed = link::parseDatagram(payload.data(), static_cast<int>(payload.size()));
+    EXPECT_FALSE(parsed.isObject());
+}
+
 // The deepest datagram the transport lets through, handled on a thread with the 1 MiB stack
 // that Windows gives a thread by default.
 class SmallStackHandler final : public juce::Thread
