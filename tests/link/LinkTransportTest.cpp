@@ -123,7 +123,8 @@ TEST(DatagramNumbers, ABrokenUtf8ByteCannotHideALongNumberFromTheChecks)
     // parser's arithmetic here.)
     const std::string payload = "[0, \xe9" "0.3480999999999990000000003, 1]";
     const auto parsed = link::parseDatagram(payload.data(), static_cast<int>(payload.size()));
-    EXPECT_FALSE(parsed.isObject());
+    ASSERT_EQ(parsed.size(), 3);
+    EXPECT_NEAR(static_cast<double>(parsed[1]), 0.3481, 1e-9);
 }
 
 // The deepest datagram the transport lets through, handled on a thread with the 1 MiB stack
