@@ -58,11 +58,11 @@ juce::Array<juce::var> quadraticGainCurve()
     return powerCurve(2.0);
 }
 
-std::optional<juce::Array<juce::var>> loadGainCurve(const juce::String& spec, juce::String& error)
+std::optional<juce::Array<juce::var>> loadGainCurve(const juce::String& choice, juce::String& error)
 {
-    if (const auto builtIn = kBuiltInExponents.find(spec); builtIn != kBuiltInExponents.end())
+    if (const auto builtIn = kBuiltInExponents.find(choice); builtIn != kBuiltInExponents.end())
         return powerCurve(builtIn->second);
-    return readCurveFile(juce::File::getCurrentWorkingDirectory().getChildFile(spec), error);
+    return readCurveFile(juce::File::getCurrentWorkingDirectory().getChildFile(choice), error);
 }
 
 } // namespace velmora::player

@@ -8,9 +8,9 @@ namespace velmora::player
 {
 
 // The accompaniment gain for each volume percent 0..100, as the player sends it in "start".
-// `spec` is a built-in curve ("quadratic", "linear", "cubic") or the path of a text file of 101
+// `choice` is a built-in curve ("quadratic", "linear", "cubic") or the path of a text file of 101
 // numbers. A curve the plug-in would refuse is refused here, with the reason in `error`.
-std::optional<juce::Array<juce::var>> loadGainCurve(const juce::String& spec, juce::String& error);
+std::optional<juce::Array<juce::var>> loadGainCurve(const juce::String& choice, juce::String& error);
 
 // curve[k] = (k / 100)^2: 0 at 0 %, 1.0 at 100 %.
 juce::Array<juce::var> quadraticGainCurve();
