@@ -30,19 +30,4 @@ std::string withLongIntegersAsDoubles(const char* payload, int numBytes);
 // deeper than kMaxJsonNesting.
 juce::var parseDatagram(const char* payload, int numBytes);
 
-// Replies through the link socket to 127.0.0.1.
-class SocketReplyChannel final : public ReplyChannel
-{
-public:
-    explicit SocketReplyChannel(juce::DatagramSocket& socketToUse) : socket(socketToUse) {}
-
-    void write(const char* utf8, int numBytes, int port) override
-    {
-        socket.write(kLoopbackAddress, port, utf8, numBytes);
-    }
-
-private:
-    juce::DatagramSocket& socket;
-};
-
 } // namespace velmora::link

@@ -21,12 +21,11 @@ LinkWorker::LinkWorker(link::LinkRequestHandler& handlerToUse, SharedState& shar
 {
 }
 
-bool LinkWorker::bindPort(juce::DatagramSocket& socket)
+bool LinkWorker::bindPort(link::LinkSocket& socket)
 {
-    socket.setEnablePortReuse(false);
     for (int port = link::kFirstPort; port <= link::kLastPort; ++port)
     {
-        if (socket.bindToPort(port, link::kLoopbackAddress))
+        if (socket.bind(port, link::kLoopbackAddress))
         {
             shared.live.port.exchange(port);
             handler.publishStatus();
@@ -42,17 +41,16 @@ bool LinkWorker::bindPort(juce::DatagramSocket& socket)
     return false;
 }
 
-void LinkWorker::receive(juce::DatagramSocket& socket)
+void LinkWorker::receive(link::LinkSocket& socket)
 {
     for (int i = 0; i < kMaxDatagramsPerTurn; ++i)
     {
-        if (socket.waitUntilReady(true, 0) != 1)
-            return;
-
         char buffer[kReceiveBufferBytes + 1] = {};
         juce::String senderAddress;
         int senderPort = 0;
-        const int bytesRead = socket.read(buffer, kReceiveBufferBytes, false, senderAddress, senderPort);
+        const int bytesRead = socket.readWaiting(buffer, kReceiveBufferBytes, senderAddress, senderPort);
+        if (bytesRead < 0)
+            return; // nothing waiting
         if (! link::isAcceptableDatagram(bytesRead, senderAddress))
             continue;
 

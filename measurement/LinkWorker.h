@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkRequestHandler.h"
+#include "link/LinkSocket.h"
 
 namespace velmora
 {
@@ -18,10 +19,10 @@ public:
 
     // Binds the first free port of the range on 127.0.0.1 with address re-use off and publishes.
     // Without a free port the status becomes "port_unavailable" and false is returned.
-    bool bindPort(juce::DatagramSocket& socket);
+    bool bindPort(link::LinkSocket& socket);
 
     // Step 1: handles up to 32 waiting datagrams, never blocking.
-    void receive(juce::DatagramSocket& socket);
+    void receive(link::LinkSocket& socket);
 
     // Steps 2 to 8, with one clock reading for the whole turn.
     void advance(double nowMs);

@@ -26,7 +26,7 @@ BalanceProcessor::BalanceProcessor(const Clock& clockToUse)
       instanceId(juce::Uuid().toString()),
       gateDb(*parameters.getRawParameterValue(parameterIds::gateDb)),
       pathOffsetDb(*parameters.getRawParameterValue(parameterIds::pathOffsetDb)),
-      linkHandler({ instanceId, clock, shared, { gateDb, pathOffsetDb }, replyChannel }),
+      linkHandler({ instanceId, clock, shared, { gateDb, pathOffsetDb }, socket }),
       linkWorker(linkHandler, shared, { gateDb, pathOffsetDb }, clock)
 {
     linkHandler.publishStatus(); // the editor always finds a complete document

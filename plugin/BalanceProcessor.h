@@ -1,7 +1,7 @@
 #pragma once
 
 #include "link/LinkRequestHandler.h"
-#include "link/LinkTransport.h"
+#include "link/LinkSocket.h"
 #include "measurement/LinkWorker.h"
 #include "plugin/LevelAnalyzer.h"
 #include "plugin/SharedState.h"
@@ -66,8 +66,7 @@ private:
     LevelAnalyzer analyzer; // audio thread
     std::atomic<float>& gateDb;        // host/editor write, audio thread and worker read
     std::atomic<float>& pathOffsetDb;  // host/editor write, worker reads
-    juce::DatagramSocket socket { false }; // link worker only (shut down by the destructor)
-    link::SocketReplyChannel replyChannel { socket };
+    link::LinkSocket socket; // link worker; closed by the destructor (see LinkSocket)
     link::LinkRequestHandler linkHandler;
     LinkWorker linkWorker;
 

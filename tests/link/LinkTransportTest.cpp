@@ -21,9 +21,8 @@ protected:
     ManualClock clock;
     SharedState shared;
     std::atomic<float> gateDb { -45.0f }, pathOffsetDb { 0.0f };
-    juce::DatagramSocket socket { false };
-    link::SocketReplyChannel channel { socket };
-    link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gateDb, pathOffsetDb }, channel } };
+    link::LinkSocket socket;
+    link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gateDb, pathOffsetDb }, socket } };
     LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
     player::PlayerLink player;
 };
