@@ -32,7 +32,7 @@ juce::String timeUnitName(benchmark::TimeUnit unit)
     switch (unit)
     {
         case benchmark::kNanosecond: return "ns";
-        case benchmark::kMicrosecond: return "µs";
+        case benchmark::kMicrosecond: return juce::String::fromUTF8("µs");
         case benchmark::kMillisecond: return "ms";
         case benchmark::kSecond: return "s";
     }

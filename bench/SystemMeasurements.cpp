@@ -13,19 +13,38 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// CPU seconds used so far by the process's thread whose name starts with `name`; the
-// scheduler's own count, in nanoseconds (Linux).
-double threadCpuSeconds(const juce::String& name)
+// The process's threads (Linux), each a folder of /proc/self/task.
+juce::StringArray threads()
 {
+    juce::StringArray ids;
     for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
-        if (task.getChildFile("comm").loadFileAsString().startsWith(name))
-            return task.getChildFile("schedstat").loadFileAsString().upToFirstOccurrenceOf(" ", false, false).getDoubleValue() / 1e9;
-    return 0.0;
+        ids.add(task.getFileName());
+    return ids;
 }
 
-double workerShareOver(double seconds, const std::function<void()>& whileWaiting)
+// CPU seconds a thread has used so far: the scheduler's own count, in nanoseconds.
+double threadCpuSeconds(const juce::String& thread)
 {
-    const juce::String worker = "Tarsel Balance";
+    const auto schedstat = juce::File("/proc/self/task").getChildFile(thread).getChildFile("schedstat").loadFileAsString();
+    return schedstat.upToFirstOccurrenceOf(" ", false, false).getDoubleValue() / 1e9;
+}
+
+// The thread a processor starts: the one that is new after its construction.
+template <typename MakeProcessor>
+auto withWorkerThread(MakeProcessor&& make, juce::String& worker)
+{
+    { auto warmUp = make(); } // JUCE's own threads start with the first processor
+    const auto before = threads();
+    auto processor = make();
+    juce::Thread::sleep(50);
+    for (const auto& thread : threads())
+        if (! before.contains(thread))
+            worker = thread;
+    return processor;
+}
+
+double workerShareOver(const juce::String& worker, double seconds, const std::function<void()>& whileWaiting)
+{
     const double before = threadCpuSeconds(worker);
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end)
@@ -42,16 +61,17 @@ double millisecondsSince(Clock::time_point start)
 std::vector<Figure> workerCpu(double seconds)
 {
     std::vector<Figure> figures;
+    juce::String worker;
     {
-        BalanceProcessor idle;
-        figures.push_back({ "link worker CPU, idle", workerShareOver(seconds, [] { juce::Thread::sleep(100); }), "% of one core", "<= 1 %" });
+        const auto idle = withWorkerThread([] { return std::make_unique<BalanceProcessor>(); }, worker);
+        figures.push_back({ "link worker CPU, idle", workerShareOver(worker, seconds, [] { juce::Thread::sleep(100); }), "% of one core", "<= 1 %" });
     }
 
-    // Singing with a player in real time: audio on this thread, the player's datagrams and
-    // polls in 100 ms steps, the clock moved along with real time.
-    player::StagedPlugin staged;
-    staged.startMeasurement(60.0);
-    const auto share = workerShareOver(seconds, [&] { staged.sing(0.1, true); });
+    // Singing with a player: audio on this thread, the player's datagrams and polls in 100 ms
+    // steps, the clock moved on by hand.
+    const auto staged = withWorkerThread([] { return std::make_unique<player::StagedPlugin>(); }, worker);
+    staged->startMeasurement(60.0);
+    const auto share = workerShareOver(worker, seconds, [&] { staged->sing(0.1, true); });
     figures.push_back({ "link worker CPU, measuring", share, "% of one core", "" });
     return figures;
 }
