@@ -58,13 +58,15 @@ juce::String markdown(const std::vector<benchmark::BenchmarkReporter::Run>& runs
         << "- Build type: " << VELMORA_BUILD_TYPE << "\n"
         << "- Date: " << juce::Time::getCurrentTime().formatted("%Y-%m-%d") << "\n\n"
         << "## Micro-benchmarks\n\n"
-        << "| benchmark | time per iteration | per sample frame |\n|---|---|---|\n";
+        << "| benchmark | time per iteration | per sample frame | share of one core at 48 kHz |\n|---|---|---|---|\n";
     for (const auto& run : runs)
     {
         const auto perFrame = run.counters.find("ns_per_frame");
         doc << "| `" << run.benchmark_name() << "` | "
             << juce::String(run.GetAdjustedRealTime(), 3) << " " << timeUnitName(run.time_unit) << " | "
-            << (perFrame != run.counters.end() ? juce::String(perFrame->second.value * 1e9, 2) + " ns" : juce::String("")) << " |\n";
+            << (perFrame != run.counters.end() ? juce::String(perFrame->second.value * 1e9, 2) + " ns | "
+                                                     + juce::String(perFrame->second.value * 48000.0 * 100.0, 3) + " %"
+                                               : juce::String(" |")) << " |\n";
     }
     doc << "\n## The running system\n\n| figure | value | target |\n|---|---|---|\n";
     for (const auto& f : figures)
