@@ -1,6 +1,6 @@
 #pragma once
 
-#include "link/LinkReplies.h"
+#include "link/LinkProtocol.h"
 
 #include <string>
 
