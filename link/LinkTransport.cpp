@@ -13,25 +13,41 @@ bool isAcceptableDatagram(int bytesRead, const juce::String& senderAddress)
     return bytesRead >= 1 && bytesRead <= kMaxPayloadBytes && senderAddress == kLoopbackAddress;
 }
 
+namespace
+{
+// Follows JSON's double-quoted strings through a text, one character at a time.
+class QuotedText
+{
+public:
+    // Whether `c` belongs to a string, its quotes included.
+    bool contains(char c) noexcept
+    {
+        if (! inString)
+            return inString = c == '"';
+        if (escaped)
+            escaped = false;
+        else if (c == '\\')
+            escaped = true;
+        else if (c == '"')
+            inString = false;
+        return true;
+    }
+
+private:
+    bool inString = false, escaped = false;
+};
+} // namespace
+
 bool nestsDeeperThan(const char* payload, int numBytes, int limit)
 {
     int depth = 0;
-    bool inString = false, escaped = false;
+    QuotedText strings;
     for (int i = 0; i < numBytes; ++i)
     {
         const char c = payload[i];
-        if (inString)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        }
-        else if (c == '"')
-            inString = true;
-        else if (c == '[' || c == '{')
+        if (strings.contains(c))
+            continue;
+        if (c == '[' || c == '{')
         {
             if (++depth > limit)
                 return true;
@@ -76,6 +92,7 @@ std::string asShortDouble(const std::string& literal)
     std::snprintf(text, sizeof(text), "%.17g", value);
     return text;
 }
+
 // The payload one decoded character at a time, as the parser reads it, written out again as
 // well-formed UTF-8: a broken sequence may swallow the bytes after it ("\xe9" + "0." is one
 // character to the parser), and the checks below must see what the parser sees.
@@ -101,17 +118,12 @@ std::string withLongIntegersAsDoubles(const char* payload, int numBytes)
 
     std::string text;
     text.reserve(static_cast<size_t>(numBytes));
-    bool inString = false, escaped = false;
+    QuotedText strings;
     for (int i = 0; i < numBytes;)
     {
         const char c = payload[i];
-        if (inString || ! isNumberChar(c))
+        if (strings.contains(c) || ! isNumberChar(c))
         {
-            if (inString && ! escaped && c == '"')
-                inString = false;
-            else if (! inString && c == '"')
-                inString = true;
-            escaped = inString && ! escaped && c == '\\';
             text += c;
             ++i;
             continue;
