@@ -1,0 +1,11 @@
+# Gives a Windows module the version resource made from VersionInfo.rc.in.
+function(velmora_add_version_resource target version)
+    string(REPLACE "." ";" parts "${version}")
+    list(GET parts 0 VELMORA_RESOURCE_VERSION_MAJOR)
+    list(GET parts 1 VELMORA_RESOURCE_VERSION_MINOR)
+    list(GET parts 2 VELMORA_RESOURCE_VERSION_PATCH)
+    set(VELMORA_RESOURCE_VERSION "${version}")
+    set(rc "${CMAKE_CURRENT_BINARY_DIR}/${target}_VersionInfo.rc")
+    configure_file(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/VersionInfo.rc.in "${rc}" @ONLY)
+    target_sources(${target} PRIVATE "${rc}")
+endfunction()
