@@ -9,5 +9,6 @@ namespace velmora::host
 int runInfo(const juce::StringArray& args);
 int runState(const juce::StringArray& args);
 int runStream(const juce::StringArray& args);
+int runEditor(const juce::StringArray& args);
 
 } // namespace velmora::host

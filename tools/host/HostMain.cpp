@@ -18,6 +18,7 @@ constexpr const char* kUsage = R"(usage: velmora_host COMMAND BUNDLE [options]
   stream BUNDLE [--wav FILE | --tone HZ:DBFS:SECONDS] [--rate HZ] [--channels 1|2]
                 [--block N] [--realtime [--start-at EPOCH_MS]] [--check-passthrough]
                                    streams audio block by block through the plug-in
+  editor BUNDLE [--seconds S]      opens the plug-in's window for S seconds (2), prints its size
 )";
 } // namespace
 
@@ -26,5 +27,5 @@ int main(int argc, char* argv[])
     const juce::ScopedJuceInitialiser_GUI juce;
     using namespace velmora::host;
     return velmora::tools::runCommand(velmora::tools::argumentsOf(argc, argv),
-                                      { { "info", runInfo }, { "state", runState }, { "stream", runStream } }, kUsage);
+                                      { { "info", runInfo }, { "state", runState }, { "stream", runStream }, { "editor", runEditor } }, kUsage);
 }

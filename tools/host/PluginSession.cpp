@@ -2,13 +2,26 @@
 
 namespace velmora::host
 {
+namespace
+{
+// JUCE 7's VST3 hosting on Windows opens a bundle only through the module inside it.
+juce::String modulePathOf(const juce::File& bundle)
+{
+   #if JUCE_WINDOWS
+    const auto module = bundle.getChildFile("Contents").getChildFile("x86_64-win").getChildFile(bundle.getFileName());
+    if (module.existsAsFile())
+        return module.getFullPathName();
+   #endif
+    return bundle.getFullPathName();
+}
+} // namespace
 
 std::unique_ptr<PluginSession> loadPlugin(const juce::String& bundlePath, double sampleRate, int blockSize,
                                           juce::String& error)
 {
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
-    format.findAllTypesForFile(found, juce::File::getCurrentWorkingDirectory().getChildFile(bundlePath).getFullPathName());
+    format.findAllTypesForFile(found, modulePathOf(juce::File::getCurrentWorkingDirectory().getChildFile(bundlePath)));
     if (found.isEmpty())
     {
         error = "no VST3 plug-in found in " + bundlePath;

@@ -1,0 +1,37 @@
+#include "Commands.h"
+#include "PluginSession.h"
+
+#include <iostream>
+
+namespace velmora::host
+{
+
+// Opens the plug-in's editor in a window of its own, as a host does, keeps it on screen while
+// the message loop runs, and reports its size.
+int runEditor(const juce::StringArray& args)
+{
+    juce::String error;
+    const auto session = loadPlugin(args[0], 48000.0, 512, error);
+    if (session == nullptr)
+        return tools::reportError(error);
+
+    auto& plugin = *session->instance;
+    plugin.prepareToPlay(48000.0, 512);
+    std::unique_ptr<juce::AudioProcessorEditor> editor(plugin.createEditorIfNeeded());
+    if (editor == nullptr)
+        return tools::reportError("the plug-in has no editor");
+
+    editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar);
+    editor->setVisible(true);
+    const auto seconds = optionValue(args, "seconds", "2").getDoubleValue();
+    juce::Timer::callAfterDelay(juce::roundToInt(seconds * 1000.0), [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+    juce::MessageManager::getInstance()->runDispatchLoop();
+
+    std::cout << "editor: " << editor->getWidth() << "x" << editor->getHeight() << "\n"
+              << "showing: " << (editor->isShowing() ? "yes" : "no") << "\n";
+    editor.reset();
+    plugin.releaseResources();
+    return 0;
+}
+
+} // namespace velmora::host
