@@ -6,21 +6,26 @@ namespace velmora::editor
 {
 namespace
 {
-// Debian's CJK fonts come as .ttc collections, which JUCE cannot find by name; loaded from
-// memory, the collection's first face is used.
+// Where the named typeface is missing, a typeface with Chinese and Latin glyphs, first by name
+// (Windows lists its CJK fonts by family, collections included; so does Wine for the host's)...
+constexpr const char* kFallbackNames[] = { "Microsoft YaHei", "SimSun", "WenQuanYi Micro Hei" };
+
+// ...else from a file: Debian's CJK fonts come as .ttc collections, which JUCE on Linux cannot
+// find by name; loaded from memory, the collection's first face is used.
 constexpr const char* kFallbackFiles[] = {
     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
     "/usr/share/fonts/truetype/wqy/wqy-zenhei.ttc",
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
 };
 
+// A named typeface (bold where it has a bold face), or one loaded from a file.
 struct TypefaceChoice
 {
-    bool hasNamedTypeface = false;
-    juce::Typeface::Ptr fallback;
+    juce::String name { kTypefaceName };
+    juce::Typeface::Ptr loaded;
 };
 
-juce::Typeface::Ptr loadFallback()
+juce::Typeface::Ptr loadFallbackFile()
 {
     for (const auto* path : kFallbackFiles)
     {
@@ -32,15 +37,20 @@ juce::Typeface::Ptr loadFallback()
     return nullptr;
 }
 
+TypefaceChoice chooseTypeface()
+{
+    const auto installed = juce::Font::findAllTypefaceNames();
+    if (installed.contains(kTypefaceName))
+        return {};
+    for (const auto* name : kFallbackNames)
+        if (installed.contains(name))
+            return { name, nullptr };
+    return { kTypefaceName, loadFallbackFile() };
+}
+
 const TypefaceChoice& choice()
 {
-    static const TypefaceChoice chosen = [] {
-        TypefaceChoice c;
-        c.hasNamedTypeface = juce::Font::findAllTypefaceNames().contains(kTypefaceName);
-        if (! c.hasNamedTypeface)
-            c.fallback = loadFallback();
-        return c;
-    }();
+    static const TypefaceChoice chosen = chooseTypeface();
     return chosen;
 }
 } // namespace
@@ -48,9 +58,9 @@ const TypefaceChoice& choice()
 juce::Font editorFont(float height, bool bold)
 {
     const auto& c = choice();
-    if (c.hasNamedTypeface || c.fallback == nullptr)
-        return compat::makeFont(kTypefaceName, height, bold);
-    return compat::makeFont(c.fallback, height);
+    if (c.loaded == nullptr)
+        return compat::makeFont(c.name, height, bold);
+    return compat::makeFont(c.loaded, height);
 }
 
 } // namespace velmora::editor

@@ -3,6 +3,7 @@
 
 #include "player/StagedPlugin.h"
 #include "editor/BalanceEditor.h"
+#include "editor/EditorFonts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -46,6 +47,7 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    std::cout << "typeface: " << velmora::editor::editorFont(13.0f).getTypefaceName() << "\n";
     const juce::String scene(argv[1]);
     const auto target = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
     if (scene != "all")
