@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-ctest --test-dir build --output-on-failure --parallel "$(nproc)" --timeout 300
+ctest --test-dir build --label-exclude windows --output-on-failure --parallel "$(nproc)" --timeout 300
 scripts/validate.sh

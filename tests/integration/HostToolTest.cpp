@@ -1,18 +1,20 @@
 // The built Velmora.vst3, loaded by the headless host tool in its own process, as a host
 // would load it.
 
-#include "support/ToolRun.h"
+#include "support/HostTool.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 namespace
 {
+using velmora::test::bundlePath;
+using velmora::test::hostPath;
 using velmora::test::ToolRun;
 
 ToolRun host(const juce::StringArray& args)
 {
-    return velmora::test::runTool(VELMORA_HOST_PATH, args);
+    return velmora::test::runHost(args);
 }
 
 juce::StringArray lines(const ToolRun& run)
@@ -27,7 +29,7 @@ juce::File tempFile(const char* name)
 
 TEST(HostTool, SeesTheIdentityBusesAndParameters)
 {
-    const auto run = host({ "info", VELMORA_BUNDLE_PATH });
+    const auto run = host({ "info", bundlePath() });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto seen = lines(run);
     for (const char* expected : { "name: Velmora", "vendor: Tarsel Audio", "version: 0.2.2", "category: Fx|Analyzer",
@@ -43,9 +45,9 @@ TEST(HostTool, SeesTheIdentityBusesAndParameters)
 TEST(HostTool, StateRoundTripsAndForeignStateIsIgnored)
 {
     const auto saved = tempFile("state.bin");
-    ASSERT_EQ(host({ "state", VELMORA_BUNDLE_PATH, "--set", "0=-52.37", "--set", "1=3.21", "--save", saved.getFullPathName() }).exitCode, 0);
+    ASSERT_EQ(host({ "state", bundlePath(), "--set", "0=-52.37", "--set", "1=3.21", "--save", hostPath(saved) }).exitCode, 0);
 
-    auto restored = lines(host({ "state", VELMORA_BUNDLE_PATH, "--load", saved.getFullPathName() }));
+    auto restored = lines(host({ "state", bundlePath(), "--load", hostPath(saved) }));
     EXPECT_TRUE(restored.contains("parameter 0: Voice gate = -52.37")) << restored.joinIntoString("\n");
     EXPECT_TRUE(restored.contains("parameter 1: Path calibration = 3.21"));
 
@@ -59,7 +61,7 @@ TEST(HostTool, StateRoundTripsAndForeignStateIsIgnored)
     const auto foreignFile = tempFile("foreign.bin");
     ASSERT_TRUE(foreignFile.replaceWithData(block.getData(), block.getSize()));
 
-    restored = lines(host({ "state", VELMORA_BUNDLE_PATH, "--load", foreignFile.getFullPathName() }));
+    restored = lines(host({ "state", bundlePath(), "--load", hostPath(foreignFile) }));
     EXPECT_TRUE(restored.contains("parameter 0: Voice gate = -45.00")) << restored.joinIntoString("\n");
     saved.deleteFile();
     foreignFile.deleteFile();
@@ -69,7 +71,7 @@ class Passthrough : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(Passthrough, AudioLeavesBitExact)
 {
-    const auto run = host({ "stream", VELMORA_BUNDLE_PATH, "--tone", "200:-12:3", "--channels", GetParam(), "--block", "333", "--check-passthrough" });
+    const auto run = host({ "stream", bundlePath(), "--tone", "200:-12:3", "--channels", GetParam(), "--block", "333", "--check-passthrough" });
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(lines(run).contains("passthrough: bit-exact")) << run.output;
 }

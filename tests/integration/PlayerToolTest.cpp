@@ -3,7 +3,7 @@
 
 #include "demo/DemoMaterial.h"
 #include "plugin/BalanceProcessor.h"
-#include "support/ToolRun.h"
+#include "support/HostTool.h"
 
 #include <gtest/gtest.h>
 
@@ -83,11 +83,11 @@ TEST_F(PlayerToolTest, ChoosesAmongInstancesAndReportsErrorReplies)
 
 TEST_F(PlayerToolTest, MeasuresTheBuiltPlugInPlayingInTheHost)
 {
-    const auto startAt = juce::String(juce::Time::currentTimeMillis() + 2500);
+    const auto startAt = juce::String(juce::Time::currentTimeMillis() + test::kHostStartupMs);
     juce::ChildProcess host;
-    ASSERT_TRUE(host.start(juce::StringArray { VELMORA_HOST_PATH, "stream", VELMORA_BUNDLE_PATH, "--wav", live(),
-                                               "--realtime", "--start-at", startAt }));
-    juce::Thread::sleep(1000); // the plug-in binds its port while the host loads it
+    ASSERT_TRUE(host.start(test::hostCommand({ "stream", test::bundlePath(), "--wav", test::hostPath(juce::File(live())),
+                                               "--realtime", "--start-at", startAt })));
+    ASSERT_TRUE(test::waitForInstance(test::kHostStartupMs)) << "the plug-in never answered";
 
     const auto run = player({ "measure", "--wav", vocal(), "--start-at", startAt, "--duration", "10", "--json" });
     host.kill();

@@ -14,16 +14,22 @@ struct ToolRun
     juce::StringArray lines() const { return juce::StringArray::fromLines(output.trimEnd()); }
 };
 
+// Runs `command` (the program, then its arguments).
+inline ToolRun runTool(const juce::StringArray& command, int timeoutMs = 60'000)
+{
+    juce::ChildProcess process;
+    if (! process.start(command))
+        return { -1, "cannot start " + command.joinIntoString(" ") };
+    const auto output = process.readAllProcessOutput();
+    process.waitForProcessToFinish(timeoutMs);
+    return { static_cast<int>(process.getExitCode()), output };
+}
+
 inline ToolRun runTool(const juce::String& executable, const juce::StringArray& args, int timeoutMs = 60'000)
 {
     juce::StringArray command { executable };
     command.addArray(args);
-    juce::ChildProcess process;
-    if (! process.start(command))
-        return { -1, "cannot start " + executable };
-    const auto output = process.readAllProcessOutput();
-    process.waitForProcessToFinish(timeoutMs);
-    return { static_cast<int>(process.getExitCode()), output };
+    return runTool(command, timeoutMs);
 }
 
 } // namespace velmora::test
