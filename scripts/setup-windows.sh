@@ -29,8 +29,12 @@ deps="$PWD/build-windows-deps"
 
 # Source packages need deb-src lines for the same archives as the binary ones.
 if ! apt-cache showsrc libpng1.6 2>/dev/null | grep -q '^Version:'; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-        $sudo tee /etc/apt/sources.list.d/velmora-deb-src.sources >/dev/null
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+            $sudo tee /etc/apt/sources.list.d/velmora-deb-src.sources >/dev/null
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee /etc/apt/sources.list.d/velmora-deb-src.list >/dev/null
+    fi
     $sudo apt-get update -qq
 fi
 
