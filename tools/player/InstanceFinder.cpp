@@ -1,13 +1,14 @@
 #include "InstanceFinder.h"
 
 #include "PlayerMessages.h"
+#include "link/LinkProtocol.h"
 
 namespace velmora::player
 {
 namespace
 {
-constexpr int kFirstPort = 39840;
-constexpr int kLastPort = 39855;
+using link::kFirstPort;
+using link::kLastPort;
 } // namespace
 
 std::vector<FoundInstance> discoverInstances(PlayerLink& link, int waitMs)

@@ -1,12 +1,12 @@
 #include "PlayerLink.h"
 
+#include "link/LinkProtocol.h"
 #include "plugin/JuceCompat.h"
 
 namespace velmora::player
 {
 namespace
 {
-constexpr const char* kPluginAddress = "127.0.0.1";
 constexpr int kLargestDatagram = 65536;
 } // namespace
 
@@ -17,7 +17,7 @@ PlayerLink::PlayerLink(const juce::String& localAddress)
 
 void PlayerLink::sendBytes(const std::string& bytes, int toPort)
 {
-    socket.write(kPluginAddress, toPort, bytes.data(), static_cast<int>(bytes.size()));
+    socket.write(link::kLoopbackAddress, toPort, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void PlayerLink::send(const juce::var& message, int toPort)

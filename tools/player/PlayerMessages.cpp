@@ -1,11 +1,13 @@
 #include "PlayerMessages.h"
 
+#include "link/LinkProtocol.h"
+
 namespace velmora::player
 {
 namespace
 {
-constexpr int kProtocolVersion = 1;
-constexpr const char* kReferenceMetric = "rms_dbfs_raw_100ms";
+using link::kProtocolVersion;
+using link::kReferenceMetric;
 
 juce::DynamicObject* envelope(const char* type, const juce::String& instanceId)
 {
