@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace velmora
 {
@@ -66,6 +67,16 @@ void addTerm(LagSums& sums, int k, float a, float b) noexcept
     sums.e1[k] += a * a;
 }
 
+// The first `shared` terms of each lag, which all of them have. `LagCount` is an int, or for a
+// full group a compile-time constant, so that the inner loop vectorises.
+template <typename LagCount>
+void sumSharedTerms(const float* x, int shared, int firstLag, LagCount lags, LagSums& sums) noexcept
+{
+    for (int t = 0; t < shared; ++t)
+        for (int k = 0; k < lags; ++k)
+            addTerm(sums, k, x[firstLag + k + 2 * t], x[2 * t]);
+}
+
 // Several consecutive lags in one pass over the window: their later samples lie side by side,
 // so the sums of all lags advance together (and vectorise). Each lag's sums still add the same
 // terms in the same order.
@@ -73,17 +84,9 @@ void sumLags(const float* x, int count, int firstLag, int lags, LagSums& sums) n
 {
     const int shared = termsOf(firstLag + lags - 1, count);
     if (lags == kLagsAtOnce)
-    {
-        for (int t = 0; t < shared; ++t)
-            for (int k = 0; k < kLagsAtOnce; ++k)
-                addTerm(sums, k, x[firstLag + k + 2 * t], x[2 * t]);
-    }
+        sumSharedTerms(x, shared, firstLag, std::integral_constant<int, kLagsAtOnce> {}, sums);
     else
-    {
-        for (int t = 0; t < shared; ++t)
-            for (int k = 0; k < lags; ++k)
-                addTerm(sums, k, x[firstLag + k + 2 * t], x[2 * t]);
-    }
+        sumSharedTerms(x, shared, firstLag, lags, sums);
     for (int k = 0; k < lags; ++k)
         for (int t = shared; t < termsOf(firstLag + k, count); ++t)
             addTerm(sums, k, x[firstLag + k + 2 * t], x[2 * t]);
