@@ -149,10 +149,7 @@ void BalanceEditor::clearChart()
 
 void BalanceEditor::mouseMove(const juce::MouseEvent& event)
 {
-    const auto position = event.position;
-    const bool inside = position.x >= chartArea.getX() && position.y >= chartArea.getY()
-                     && position.x < chartArea.getRight() && position.y < chartArea.getBottom();
-    hoverX = inside ? position.x : -1.0f;
+    hoverX = chartArea.contains(event.position) ? event.position.x : -1.0f;
     repaint();
 }
 
