@@ -1,5 +1,7 @@
 #include "measurement/MeasurementLifecycle.h"
 
+#include "plugin/ParameterLayout.h"
+
 #include <cmath>
 
 namespace velmora
@@ -9,13 +11,21 @@ namespace
 constexpr double kFirstFrameDelayMs = 100.0;
 constexpr double kFrameSeconds = 0.1;
 constexpr double kClippingPeak = 0.999;
-constexpr double kSettingsTolerance = 0.01;
+constexpr long long kToleratedSettingSteps = 1;
 constexpr double kMinAudioSeconds = 1.0;
 constexpr double kMinVoicedSeconds = 0.2;
 constexpr double kMinSingingSeconds = 4.999999;
 constexpr double kMaxSilenceMs = 500.0;
 
 double deadlineMs(const MeasurementSession& s) { return s.startMs + s.durationSeconds * 1000.0; }
+
+// A parameter's value snapped in float lies a hair off its 0.01 dB grid either way, so values
+// are compared as whole grid steps: one step is never a change, two always are.
+bool movedMoreThanOneStep(double valueDb, double startDb)
+{
+    const auto steps = [](double db) { return std::llround(db * kParameterStepsPerDb); };
+    return std::llabs(steps(valueDb) - steps(startDb)) > kToleratedSettingSteps;
+}
 } // namespace
 
 bool isInsideMeasurementWindow(const MeasurementSession& s, double frameTimeMs)
@@ -35,8 +45,7 @@ void takeLiveFrame(MeasurementSession& s, const LevelFrame& frame)
 
 const link::CodedMessage* watchFailure(const MeasurementSession& s, double gateDb, double pathOffsetDb, int overrunCount)
 {
-    if (std::abs(gateDb - s.gateDbAtStart) > kSettingsTolerance
-        || std::abs(pathOffsetDb - s.pathOffsetDbAtStart) > kSettingsTolerance)
+    if (movedMoreThanOneStep(gateDb, s.gateDbAtStart) || movedMoreThanOneStep(pathOffsetDb, s.pathOffsetDbAtStart))
         return &link::texts::settingsChanged;
     if (overrunCount != s.overrunCountAtStart)
         return &link::texts::audioOverrun;

@@ -12,8 +12,8 @@ bool isInsideMeasurementWindow(const MeasurementSession& session, double frameTi
 // Adds a live frame to the measurement and its running sums.
 void takeLiveFrame(MeasurementSession& session, const LevelFrame& frame);
 
-// The failure a running measurement shows on this turn, or nullptr: settings moved by more
-// than 0.01, then frames dropped by the queue.
+// The failure a running measurement shows on this turn, or nullptr: a setting moved by more
+// than one 0.01 dB step, then frames dropped by the queue.
 const link::CodedMessage* watchFailure(const MeasurementSession& session, double gateDb, double pathOffsetDb,
                                        int overrunCount);
 

@@ -5,7 +5,7 @@ namespace velmora
 namespace
 {
 constexpr int kParameterVersion = 1;
-constexpr float kStep = 0.01f;
+constexpr float kStep = 1.0f / kParameterStepsPerDb;
 
 std::unique_ptr<juce::AudioParameterFloat> dbParameter(const char* id, const char* name, float lo, float hi, float defaultValue)
 {

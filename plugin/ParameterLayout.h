@@ -11,6 +11,9 @@ inline constexpr const char* gateDb = "gateDb";
 inline constexpr const char* pathOffsetDb = "pathOffsetDb";
 } // namespace parameterIds
 
+// Both parameters move in steps of 0.01 dB.
+inline constexpr int kParameterStepsPerDb = 100;
+
 // "Voice gate" (-70..-20 dBFS, default -45) and "Path calibration" (-24..+24 dB, default 0),
 // plain dB in steps of 0.01.
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();

@@ -1,4 +1,5 @@
 #include "measurement/MeasurementLifecycle.h"
+#include "support/ParameterHost.h"
 
 #include <gtest/gtest.h>
 
@@ -118,21 +119,69 @@ TEST(MeasurementLifecycle, ClippingIsAPeakFromPoint999)
     EXPECT_EQ(s.liveFrames.size(), 3u);
 }
 
+const char* watchCode(const MeasurementSession& s, double gateDb, double pathOffsetDb, int overruns = 0)
+{
+    const auto* failure = watchFailure(s, gateDb, pathOffsetDb, overruns);
+    return failure == nullptr ? "" : failure->code;
+}
+
 TEST(MeasurementLifecycle, WatchSeesSettingsBeforeOverruns)
 {
     auto s = measuring();
     s.gateDbAtStart = static_cast<double>(-45.0f);
     s.pathOffsetDbAtStart = static_cast<double>(0.0f);
-    const auto code = [&](float gate, float path, int overruns) {
-        const auto* failure = watchFailure(s, gate, path, overruns);
-        return std::string(failure == nullptr ? "" : failure->code);
-    };
-    EXPECT_EQ(code(-44.99f, 0.01f, 0), "");  // one step of the parameter is tolerated
-    EXPECT_EQ(code(-44.98f, 0.0f, 0), "settings_changed");
-    EXPECT_EQ(code(-45.0f, -0.02f, 0), "settings_changed");
-    EXPECT_EQ(code(-45.0f, 0.0f, 1), "audio_overrun");
-    EXPECT_EQ(code(-40.0f, 0.0f, 1), "settings_changed");
+    EXPECT_STREQ(watchCode(s, -45.0f, 0.0f, 1), "audio_overrun");
+    EXPECT_STREQ(watchCode(s, -40.0f, 0.0f, 1), "settings_changed");
 }
+
+struct ParameterMove
+{
+    const char* id;
+    float startDb;
+
+    friend std::ostream& operator<<(std::ostream& out, const ParameterMove& m) { return out << m.id << " from " << m.startDb; }
+};
+
+// A parameter moved by a host, one or two steps either way from a start value.
+class ParameterMoves : public ::testing::TestWithParam<ParameterMove>
+{
+protected:
+    // The watch's verdict after moving the parameter by `steps` from the start value.
+    const char* verdictAfterMoving(int steps)
+    {
+        test::ParameterHost host;
+        const auto& move = GetParam();
+        const bool isGate = juce::String(move.id) == parameterIds::gateDb;
+        auto s = measuring();
+        const double start = host.set(move.id, move.startDb);
+        (isGate ? s.gateDbAtStart : s.pathOffsetDbAtStart) = start;
+        const double moved = host.set(move.id, move.startDb + 0.01f * static_cast<float>(steps));
+        return isGate ? watchCode(s, moved, s.pathOffsetDbAtStart) : watchCode(s, s.gateDbAtStart, moved);
+    }
+};
+
+TEST_P(ParameterMoves, OneStepIsNoChangeAndTwoStepsAre)
+{
+    const auto* range = dynamic_cast<juce::AudioParameterFloat*>(test::ParameterHost().parameters.getParameter(GetParam().id));
+    for (const int direction : { 1, -1 })
+    {
+        if (! range->range.getRange().contains(GetParam().startDb + 0.02f * static_cast<float>(direction)))
+            continue; // a move past the range's end is clamped, not a move
+        EXPECT_STREQ(verdictAfterMoving(direction), "") << direction;
+        EXPECT_STREQ(verdictAfterMoving(2 * direction), "settings_changed") << direction;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MeasurementLifecycle, ParameterMoves,
+    ::testing::Values(ParameterMove { "gateDb", -70.0f }, ParameterMove { "gateDb", -69.99f },
+                      ParameterMove { "gateDb", -55.55f }, ParameterMove { "gateDb", -45.0f },
+                      ParameterMove { "gateDb", -44.99f }, ParameterMove { "gateDb", -33.33f },
+                      ParameterMove { "gateDb", -20.01f }, ParameterMove { "gateDb", -20.0f },
+                      ParameterMove { "pathOffsetDb", -24.0f }, ParameterMove { "pathOffsetDb", -12.34f },
+                      ParameterMove { "pathOffsetDb", -0.01f }, ParameterMove { "pathOffsetDb", 0.0f },
+                      ParameterMove { "pathOffsetDb", 0.01f }, ParameterMove { "pathOffsetDb", 7.77f },
+                      ParameterMove { "pathOffsetDb", 16.39f }, ParameterMove { "pathOffsetDb", 23.99f },
+                      ParameterMove { "pathOffsetDb", 24.0f }));
 
 } // namespace
 } // namespace velmora
