@@ -2,6 +2,7 @@
 
 #include "editor/BalanceEditor.h"
 #include "plugin/ParameterLayout.h"
+#include "plugin/SavedState.h"
 
 namespace velmora
 {
@@ -101,8 +102,10 @@ void BalanceProcessor::getStateInformation(juce::MemoryBlock& destData)
 void BalanceProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
     const auto xml = getXmlFromBinary(data, sizeInBytes);
-    if (xml != nullptr && xml->hasTagName(parameters.state.getType()))
-        parameters.replaceState(juce::ValueTree::fromXml(*xml));
+    if (xml == nullptr || ! xml->hasTagName(parameters.state.getType()))
+        return;
+    replaceNonFiniteValues(*xml, parameters);
+    parameters.replaceState(juce::ValueTree::fromXml(*xml));
 }
 
 bool BalanceProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

@@ -42,29 +42,84 @@ TEST(HostTool, SeesTheIdentityBusesAndParameters)
         EXPECT_TRUE(seen.contains(expected)) << expected << "\n" << run.output;
 }
 
-TEST(HostTool, StateRoundTripsAndForeignStateIsIgnored)
+// A state the host tool saved, with the plug-in's own XML inside it edited by `edit`, as a user
+// edits a project by hand. The host tool keeps the plug-in's block base64-encoded under
+// "IComponent".
+juce::File editedState(const juce::File& saved, const char* name, const std::function<void(juce::XmlElement&)>& edit)
 {
-    const auto saved = tempFile("state.bin");
-    ASSERT_EQ(host({ "state", bundlePath(), "--set", "0=-52.37", "--set", "1=3.21", "--save", hostPath(saved) }).exitCode, 0);
+    juce::MemoryBlock hostState;
+    saved.loadFileAsData(hostState);
+    const auto outer = juce::AudioProcessor::getXmlFromBinary(hostState.getData(), static_cast<int>(hostState.getSize()));
+    auto* component = outer != nullptr ? outer->getChildByName("IComponent") : nullptr;
+    if (component == nullptr)
+        return {};
 
-    auto restored = lines(host({ "state", bundlePath(), "--load", hostPath(saved) }));
-    EXPECT_TRUE(restored.contains("parameter 0: Voice gate = -52.37")) << restored.joinIntoString("\n");
-    EXPECT_TRUE(restored.contains("parameter 1: Path calibration = 3.21"));
+    juce::MemoryBlock pluginState;
+    pluginState.fromBase64Encoding(component->getAllSubText());
+    auto inner = juce::AudioProcessor::getXmlFromBinary(pluginState.getData(), static_cast<int>(pluginState.getSize()));
+    if (inner == nullptr)
+        return {};
+    edit(*inner);
+    juce::AudioProcessor::copyXmlToBinary(*inner, pluginState);
+    component->deleteAllTextElements();
+    component->addTextElement(pluginState.toBase64Encoding());
+    juce::AudioProcessor::copyXmlToBinary(*outer, hostState);
+
+    const auto file = tempFile(name);
+    file.replaceWithData(hostState.getData(), hostState.getSize());
+    return file;
+}
+
+void setSavedValue(juce::XmlElement& state, const char* id, const juce::String& value)
+{
+    for (auto* param : state.getChildWithTagNameIterator("PARAM"))
+        if (param->getStringAttribute("id") == id)
+            param->setAttribute("value", value);
+}
+
+class HostToolState : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(host({ "state", bundlePath(), "--set", "0=-52.37", "--set", "1=3.21", "--save", hostPath(saved) }).exitCode, 0);
+    }
+    void TearDown() override { saved.deleteFile(); }
+
+    juce::StringArray restored(const juce::File& state) { return lines(host({ "state", bundlePath(), "--load", hostPath(state) })); }
+
+    const juce::File saved = tempFile("state.bin");
+};
+
+TEST_F(HostToolState, RoundTripsAndForeignStateIsIgnored)
+{
+    auto seen = restored(saved);
+    EXPECT_TRUE(seen.contains("parameter 0: Voice gate = -52.37")) << seen.joinIntoString("\n");
+    EXPECT_TRUE(seen.contains("parameter 1: Path calibration = 3.21"));
 
     // Another plug-in's state with the same parameter ids.
-    juce::XmlElement foreign("OtherPlugin");
-    auto* param = foreign.createNewChildElement("PARAM");
-    param->setAttribute("id", "gateDb");
-    param->setAttribute("value", -60.0);
-    juce::MemoryBlock block;
-    juce::AudioProcessor::copyXmlToBinary(foreign, block);
-    const auto foreignFile = tempFile("foreign.bin");
-    ASSERT_TRUE(foreignFile.replaceWithData(block.getData(), block.getSize()));
+    const auto foreign = editedState(saved, "foreign.bin", [](juce::XmlElement& state) {
+        state.setTagName("OtherPlugin");
+        setSavedValue(state, "gateDb", "-60");
+    });
+    seen = restored(foreign);
+    EXPECT_TRUE(seen.contains("parameter 0: Voice gate = -45.00")) << seen.joinIntoString("\n");
+    foreign.deleteFile();
+}
 
-    restored = lines(host({ "state", bundlePath(), "--load", hostPath(foreignFile) }));
-    EXPECT_TRUE(restored.contains("parameter 0: Voice gate = -45.00")) << restored.joinIntoString("\n");
-    saved.deleteFile();
-    foreignFile.deleteFile();
+TEST_F(HostToolState, AValueThatIsNoFiniteNumberRestoresTheDefault)
+{
+    for (const char* unreadable : { "nan", "inf", "-inf", "", "loud" })
+    {
+        const auto edited = editedState(saved, "edited.bin", [&](juce::XmlElement& state) {
+            setSavedValue(state, "gateDb", unreadable);
+            setSavedValue(state, "pathOffsetDb", unreadable);
+        });
+        const auto seen = restored(edited);
+        EXPECT_TRUE(seen.contains("parameter 0: Voice gate = -45.00")) << unreadable << "\n" << seen.joinIntoString("\n");
+        EXPECT_TRUE(seen.contains("parameter 1: Path calibration = 0.00")) << unreadable << "\n" << seen.joinIntoString("\n");
+        edited.deleteFile();
+    }
 }
 
 class Passthrough : public ::testing::TestWithParam<const char*> {};

@@ -119,6 +119,40 @@ TEST(BalanceProcessor, StateRoundTripsAndIgnoresForeignData)
     EXPECT_NEAR(parameterValue(restored, "gateDb"), -52.37f, 1e-4f);
 }
 
+// A saved state as a hand-edited or damaged project holds it.
+juce::MemoryBlock savedState(const juce::String& gateValue, const juce::String& pathValue)
+{
+    juce::XmlElement state("TarselBalance");
+    for (const auto& [id, value] : { std::pair { "gateDb", gateValue }, std::pair { "pathOffsetDb", pathValue } })
+    {
+        auto* param = state.createNewChildElement("PARAM");
+        param->setAttribute("id", id);
+        param->setAttribute("value", value);
+    }
+    juce::MemoryBlock block;
+    BalanceProcessor::copyXmlToBinary(state, block);
+    return block;
+}
+
+TEST(BalanceProcessor, ASavedValueThatIsNoFiniteNumberRestoresTheDefault)
+{
+    BalanceProcessor p;
+    for (const char* unreadable : { "nan", "inf", "-inf", "", "loud" })
+    {
+        setParameter(p, "gateDb", -60.0f);
+        setParameter(p, "pathOffsetDb", 6.0f);
+        const auto state = savedState(unreadable, unreadable);
+        p.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        EXPECT_EQ(parameterValue(p, "gateDb"), -45.0f) << '"' << unreadable << '"';
+        EXPECT_EQ(parameterValue(p, "pathOffsetDb"), 0.0f) << '"' << unreadable << '"';
+    }
+
+    const auto outOfRange = savedState("1e3", "-30");
+    p.setStateInformation(outOfRange.getData(), static_cast<int>(outOfRange.getSize()));
+    EXPECT_EQ(parameterValue(p, "gateDb"), -20.0f);
+    EXPECT_EQ(parameterValue(p, "pathOffsetDb"), -24.0f);
+}
+
 TEST(BalanceProcessor, EveryInstanceHasItsOwnVersionFourId)
 {
     BalanceProcessor a, b;

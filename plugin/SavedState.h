@@ -1,0 +1,19 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <optional>
+
+namespace velmora
+{
+
+// The whole text as a finite number ("-52.37", "+3", "1e1"), or nothing ("nan", "inf", "",
+// "loud", "3 dB"). Independent of the C locale.
+std::optional<double> parseFiniteNumber(const juce::String& text);
+
+// Prepares a saved state for restoring: every "PARAM" whose "value" is not a finite number gets
+// its parameter's default, so that a hand-edited or damaged project never restores NaN.
+// Finite values outside the range are left for the parameter to clamp.
+void replaceNonFiniteValues(juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters);
+
+} // namespace velmora
