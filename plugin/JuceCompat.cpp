@@ -29,7 +29,7 @@ void appendUtf8(std::string& out, juce::uint32 codePoint)
 }
 } // namespace
 
-juce::String unescapeNonAscii(const juce::String& json)
+juce::String rfc8259Escapes(const juce::String& json, bool rawNonAscii)
 {
     const std::string in(json.toRawUTF8());
     std::string out;
@@ -38,7 +38,13 @@ juce::String unescapeNonAscii(const juce::String& json)
     for (size_t i = 0; i < in.size(); ++i)
     {
         const bool escape = in[i] == '\\' && i + 1 < in.size();
-        const int unit = escape && in[i + 1] == 'u' && i + 6 <= in.size() ? hexUnit(&in[i + 2]) : -1;
+        if (escape && in[i + 1] == 'a')
+        {
+            out += "\\u0007";
+            ++i;
+            continue;
+        }
+        const int unit = rawNonAscii && escape && in[i + 1] == 'u' && i + 6 <= in.size() ? hexUnit(&in[i + 2]) : -1;
         if (unit < 0x7f)
         {
             out += in[i];
@@ -66,11 +72,7 @@ juce::String unescapeNonAscii(const juce::String& json)
 
 juce::String toSingleLineJson(const juce::var& value)
 {
-#if JUCE_MAJOR_VERSION >= 8
-    return juce::JSON::toString(value, true, 15);
-#else
-    return unescapeNonAscii(juce::JSON::toString(value, true, 15));
-#endif
+    return rfc8259Escapes(juce::JSON::toString(value, true, 15), JUCE_MAJOR_VERSION < 8);
 }
 
 juce::Font makeFont(const juce::String& typefaceName, float height, bool bold)

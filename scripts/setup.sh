@@ -7,6 +7,7 @@ packages=(
     juce-modules-source            # JUCE 7.0.5 with its CMake config and the VST3 SDK
     libfreetype-dev libfontconfig1-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    nlohmann-json3-dev             # a strict JSON parser for the tests
     xvfb xauth x11-utils fonts-wqy-microhei
     clang-14 libclang-rt-14-dev    # the fuzz targets
 )
