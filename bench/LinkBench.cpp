@@ -1,10 +1,10 @@
 // The link's cost per message on the worker thread, without a socket.
 
+#include "link/JsonText.h"
 #include "link/LinkRequestHandler.h"
 #include "link/StatusDocument.h"
 #include "player/GainCurves.h"
 #include "player/PlayerMessages.h"
-#include "plugin/JuceCompat.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +68,7 @@ void statusDocumentText(benchmark::State& state)
 {
     LinkUnderLoad link;
     for (auto _ : state)
-        benchmark::DoNotOptimize(compat::toSingleLineJson(link.handler.buildStatusDocument()));
+        benchmark::DoNotOptimize(link::toJsonText(link.handler.buildStatusDocument()));
 }
 
 BENCHMARK(statusDocumentText)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,8 @@
 #include "editor/ChartMath.h"
 
+#include "plugin/NumberText.h"
+
 #include <cmath>
-#include <cstdio>
 
 namespace velmora::chart
 {
@@ -72,21 +73,14 @@ juce::String formatDb(double value, bool active)
         return juce::String::charToString(0x2014);
     if (value <= kNegativeInfinityDb)
         return juce::String::charToString(0x2212) + juce::String::charToString(0x221e);
-    return juce::String(value, 1);
-}
-
-juce::String formatGeneral(double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof(text), "%g", value);
-    return text;
+    return text::oneDecimal(value);
 }
 
 juce::String timeGridLabel(int index, double windowSeconds, bool frozen)
 {
     if (index == 4)
         return juce::String::fromUTF8(frozen ? "冻结点" : "现在");
-    return formatGeneral((4 - index) * (-windowSeconds) * 0.25) + " s";
+    return text::generalNumber((4 - index) * (-windowSeconds) * 0.25) + " s";
 }
 
 std::optional<std::size_t> nearestPoint(const std::vector<HistoryPoint>& points, double hoverMs)
@@ -96,6 +90,11 @@ std::optional<std::size_t> nearestPoint(const std::vector<HistoryPoint>& points,
         if (! nearest || std::abs(points[i].timeMs - hoverMs) < std::abs(points[*nearest].timeMs - hoverMs))
             nearest = i;
     return nearest;
+}
+
+juce::String hoverTimeText(double pointTimeMs, double rightEdgeMs)
+{
+    return text::oneDecimal((pointTimeMs - rightEdgeMs) / 1000.0) + juce::String::fromUTF8(" 秒");
 }
 
 int hoverBoxX(float hoverX)

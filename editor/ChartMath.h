@@ -41,12 +41,8 @@ struct CubicSegment
 // segment's own y range so the curve never overshoots.
 CubicSegment splineSegment(juce::Point<float> from, juce::Point<float> to, float fromTangent, float toTangent);
 
-// "—" when not active, "−∞" from -100 dB down, else one decimal.
+// "—" when not active, "−∞" from -100 dB down, else one decimal ("0.0", never "-0.0").
 juce::String formatDb(double value, bool active);
-
-// Up to six significant digits, no trailing zeros, exponent notation for tiny values: 20,
-// 12.3457, 3.12e-05.
-juce::String formatGeneral(double value);
 
 // The label under time grid line i (0..4): seconds before the right edge, then "现在" or
 // "冻结点".
@@ -54,6 +50,10 @@ juce::String timeGridLabel(int index, double windowSeconds, bool frozen);
 
 // The point nearest in time to hoverMs (the older on a tie), if any.
 std::optional<std::size_t> nearestPoint(const std::vector<HistoryPoint>& points, double hoverMs);
+
+// The hover box's time of a point: seconds from the chart's right edge, one decimal, "0.0 秒"
+// for the newest point.
+juce::String hoverTimeText(double pointTimeMs, double rightEdgeMs);
 
 // Left edge of the hover box for a mouse at hoverX.
 int hoverBoxX(float hoverX);

@@ -4,6 +4,7 @@
 #include "editor/EditorFonts.h"
 #include "editor/Palette.h"
 #include "link/LinkProtocol.h"
+#include "plugin/NumberText.h"
 
 namespace velmora
 {
@@ -151,14 +152,14 @@ juce::String differenceText(std::optional<double> difference)
 {
     if (! difference)
         return juce::String::charToString(0x2014);
-    return (*difference > 0.0 ? "+" : "") + juce::String(*difference, 1) + " dB";
+    return (*difference > 0.0 ? "+" : "") + text::oneDecimal(*difference) + " dB";
 }
 
 juce::String resultHeading(const juce::var& status)
 {
     if (isState(status, link::state::measuring))
-        return utf8("正在分析 · ") + chart::formatGeneral(status["elapsedSeconds"]) + " / "
-             + chart::formatGeneral(status["durationSeconds"]) + utf8(" 秒");
+        return utf8("正在分析 · ") + text::generalNumber(status["elapsedSeconds"]) + " / "
+             + text::generalNumber(status["durationSeconds"]) + utf8(" 秒");
     return utf8(isState(status, link::state::complete) ? "伴奏建议已生成" : "伴奏音量推荐");
 }
 

@@ -174,7 +174,7 @@ void paintHoverReadout(juce::Graphics& g, const ChartView& view)
 
     editor::setEditorFont(g, 12.0f);
     g.setColour(mutedTextColour);
-    g.drawText(juce::String((nearest.timeMs - view.lastSnapshotMs) / 1000.0, 1) + juce::String::fromUTF8(" 秒"),
+    g.drawText(chart::hoverTimeText(nearest.timeMs, view.lastSnapshotMs),
                boxX + 10, 195, 212, 16, juce::Justification::left);
     g.setColour(referenceCurveColour);
     g.drawText(juce::String::fromUTF8("原唱干声  ") + chart::formatDb(nearest.referenceDb, nearest.referenceActive) + " dBFS",

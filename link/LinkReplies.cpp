@@ -1,14 +1,14 @@
 #include "link/LinkReplies.h"
 
+#include "link/JsonText.h"
 #include "link/StatusDocument.h"
-#include "plugin/JuceCompat.h"
 
 namespace velmora::link
 {
 
 void LinkReplies::sendToClient(const juce::var& document, int port)
 {
-    const auto text = compat::toSingleLineJson(document);
+    const auto text = toJsonText(document);
     channel.write(text.toRawUTF8(), static_cast<int>(text.getNumBytesAsUTF8()), port);
 }
 

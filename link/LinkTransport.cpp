@@ -1,9 +1,10 @@
 #include "link/LinkTransport.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <limits>
 
 namespace velmora::link
 {
@@ -81,16 +82,49 @@ bool overflowsTheParser(const std::string& literal)
     return exponent != std::string::npos && digitRun(literal, exponent) > kLongestSafeExponent;
 }
 
+// Whether a literal outside a double's range lies above it rather than below: its decimal
+// order of magnitude (the digits before the point, or minus the zeros after it, plus the
+// exponent) is positive.
+bool isAboveDoubleRange(const std::string& literal)
+{
+    const auto exponentMark = std::min(literal.find_first_of("eE"), literal.size());
+    const auto point = std::min(literal.find('.'), exponentMark);
+    const auto firstSignificant = literal.find_first_of("123456789");
+    if (firstSignificant >= exponentMark)
+        return false; // zero
+    const auto order = firstSignificant < point ? static_cast<long long>(point - firstSignificant)
+                                                : -static_cast<long long>(firstSignificant - point - 1);
+    long long exponent = 0;
+    const auto exponentDigits = literal.find_first_of("0123456789", exponentMark);
+    for (auto i = exponentDigits; i < literal.size() && std::isdigit(static_cast<unsigned char>(literal[i])); ++i)
+        exponent = std::min(exponent * 10 + (literal[i] - '0'), 1'000'000'000LL);
+    const bool negativeExponent = exponentMark + 1 < literal.size() && literal[exponentMark + 1] == '-';
+    return order + (negativeExponent ? -exponent : exponent) > 0;
+}
+
+// The double a number literal stands for, whatever the C locale; beyond the range, infinite
+// or zero.
+double literalValue(const std::string& literal)
+{
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
+    if (error != std::errc::result_out_of_range)
+        return value;
+    const double sign = literal.front() == '-' ? -1.0 : 1.0;
+    return sign * (isAboveDoubleRange(literal) ? std::numeric_limits<double>::infinity() : 0.0);
+}
+
 // A number literal written with one digit before the point ("6.6666666666666666e+22"), so that
-// the parser meets the point at once and reads a double; an infinite one as "1e999".
+// the parser meets the point at once and reads a double; an infinite one as "1e999". The text
+// is the C locale's whatever the process's locale.
 std::string asShortDouble(const std::string& literal)
 {
-    const double value = std::strtod(literal.c_str(), nullptr);
+    const double value = literalValue(literal);
     if (! std::isfinite(value))
         return value < 0 ? "-1e999" : "1e999";
     char text[32];
-    std::snprintf(text, sizeof(text), "%.17g", value);
-    return text;
+    const auto end = std::to_chars(text, text + sizeof(text), value, std::chars_format::general, 17).ptr;
+    return { text, end };
 }
 
 // The payload one decoded character at a time, as the parser reads it, written out again as

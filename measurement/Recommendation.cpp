@@ -1,5 +1,7 @@
 #include "measurement/Recommendation.h"
 
+#include "plugin/NumberText.h"
+
 #include <cmath>
 
 namespace velmora
@@ -7,8 +9,6 @@ namespace velmora
 namespace
 {
 constexpr const char* kMethod = "aligned_gated_rms_median_v2";
-
-juce::String oneDecimal(double value) { return juce::String(value, 1); }
 } // namespace
 
 double percentForGain(const GainCurve& curve, double target)
@@ -45,10 +45,10 @@ juce::String recommendationMessage(const Recommendation& r)
 {
     using namespace link::completion;
     auto message = r.capped
-        ? reduceVocal.messageText() + oneDecimal(r.reduceVocalDb) + juce::String::fromUTF8(reduceVocalTail)
-        : recommended.messageText() + oneDecimal(r.recommendedPercent) + juce::String::fromUTF8(recommendedTail);
+        ? reduceVocal.messageText() + text::oneDecimal(r.reduceVocalDb) + juce::String::fromUTF8(reduceVocalTail)
+        : recommended.messageText() + text::oneDecimal(r.recommendedPercent) + juce::String::fromUTF8(recommendedTail);
     if (r.needsReview())
-        message << juce::String::fromUTF8(spreadHead) << oneDecimal(r.spreadDb) << juce::String::fromUTF8(spreadTail);
+        message << juce::String::fromUTF8(spreadHead) << text::oneDecimal(r.spreadDb) << juce::String::fromUTF8(spreadTail);
     return message;
 }
 

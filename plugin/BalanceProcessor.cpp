@@ -95,7 +95,7 @@ juce::AudioProcessorEditor* BalanceProcessor::createEditor()
 
 void BalanceProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
-    if (const auto xml = parameters.copyState().createXml())
+    if (const auto xml = stateToSave(parameters))
         copyXmlToBinary(*xml, destData);
 }
 

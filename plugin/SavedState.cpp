@@ -1,5 +1,7 @@
 #include "plugin/SavedState.h"
 
+#include "plugin/NumberText.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -17,6 +19,17 @@ std::optional<double> parseFiniteNumber(const juce::String& text)
     if (digits.empty() || error != std::errc() || stop != end || ! std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+std::unique_ptr<juce::XmlElement> stateToSave(juce::AudioProcessorValueTreeState& parameters)
+{
+    auto state = parameters.copyState().createXml();
+    if (state == nullptr)
+        return nullptr;
+    for (auto* element : state->getChildWithTagNameIterator("PARAM"))
+        if (const auto* value = parameters.getRawParameterValue(element->getStringAttribute("id")))
+            element->setAttribute("value", juce::String(text::serialisedDouble(value->load())));
+    return state;
 }
 
 void replaceNonFiniteValues(juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters)

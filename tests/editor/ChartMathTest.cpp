@@ -1,5 +1,6 @@
 #include "editor/ChartMath.h"
 #include "editor/EditorPainting.h"
+#include "support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -77,15 +78,6 @@ TEST(ChartMath, FormatDb)
     EXPECT_EQ(chart::formatDb(-20.0, false), utf8("—"));
 }
 
-TEST(ChartMath, GeneralNumberFormat)
-{
-    EXPECT_EQ(chart::formatGeneral(20.0), "20");
-    EXPECT_EQ(chart::formatGeneral(12.3456789), "12.3457");
-    EXPECT_EQ(chart::formatGeneral(3.12e-05), "3.12e-05");
-    EXPECT_EQ(chart::formatGeneral(0.0001), "0.0001");
-    EXPECT_EQ(chart::formatGeneral(-7.5), "-7.5");
-}
-
 TEST(ChartMath, HoverFindsTheNearestPointOlderOnATie)
 {
     std::vector<HistoryPoint> points(3);
@@ -124,20 +116,58 @@ TEST(EditorTexts, DifferenceNeedsTwoActiveLevelsAboveMinus100)
     EXPECT_FALSE(LatestLevels::of({}).liveActive);
 }
 
+juce::var statusDocument(const char* state, double elapsedSeconds = 0.0, double durationSeconds = 20.0)
+{
+    auto* o = new juce::DynamicObject();
+    o->setProperty("state", state);
+    o->setProperty("elapsedSeconds", elapsedSeconds);
+    o->setProperty("durationSeconds", durationSeconds);
+    return juce::var(o);
+}
+
+TEST(EditorTexts, ValuesThatRoundToZeroShowNoMinus)
+{
+    EXPECT_EQ(differenceText(-0.04), "0.0 dB");
+    EXPECT_EQ(differenceText(0.04), "+0.0 dB");
+    EXPECT_EQ(differenceText(-0.05), "-0.1 dB");
+    EXPECT_EQ(chart::formatDb(-0.04, true), "0.0");
+    EXPECT_EQ(chart::hoverTimeText(9'970.0, 10'000.0), utf8("0.0 秒")); // the newest point, 30 ms old
+}
+
 TEST(EditorTexts, ResultHeadingFollowsTheState)
 {
-    auto status = [](const char* state, double elapsed = 0.0) {
-        auto* o = new juce::DynamicObject();
-        o->setProperty("state", state);
-        o->setProperty("elapsedSeconds", elapsed);
-        o->setProperty("durationSeconds", 20.0);
-        return juce::var(o);
-    };
-    EXPECT_EQ(resultHeading(status("measuring", 3.12e-05)), utf8("正在分析 · 3.12e-05 / 20 秒"));
-    EXPECT_EQ(resultHeading(status("measuring", 12.3456789)), utf8("正在分析 · 12.3457 / 20 秒"));
-    EXPECT_EQ(resultHeading(status("complete")), utf8("伴奏建议已生成"));
-    EXPECT_EQ(resultHeading(status("error")), utf8("伴奏音量推荐"));
+    EXPECT_EQ(resultHeading(statusDocument("measuring", 3.12e-05)), utf8("正在分析 · 3.12e-05 / 20 秒"));
+    EXPECT_EQ(resultHeading(statusDocument("measuring", 12.3456789)), utf8("正在分析 · 12.3457 / 20 秒"));
+    EXPECT_EQ(resultHeading(statusDocument("complete")), utf8("伴奏建议已生成"));
+    EXPECT_EQ(resultHeading(statusDocument("error")), utf8("伴奏音量推荐"));
     EXPECT_EQ(resultHeading(juce::var()), utf8("伴奏音量推荐"));
+}
+
+// Every text of the window with a number in it, as the window must show it whatever the locale
+// and the C runtime.
+void expectNumberTextsOfTheWindow()
+{
+    EXPECT_EQ(resultHeading(statusDocument("measuring", 3.14684, 10.0)), utf8("正在分析 · 3.14684 / 10 秒"));
+    EXPECT_EQ(resultHeading(statusDocument("measuring", 3.12e-05, 12.5)), utf8("正在分析 · 3.12e-05 / 12.5 秒"));
+    EXPECT_EQ(chart::timeGridLabel(1, 10.0, false), "-7.5 s");
+    EXPECT_EQ(chart::formatDb(-3.46, true), "-3.5");
+    EXPECT_EQ(differenceText(1.26), "+1.3 dB");
+    EXPECT_EQ(chart::hoverTimeText(8'500.0, 10'000.0), utf8("-1.5 秒"));
+}
+
+TEST(EditorTexts, NumbersAreWrittenTheSameEverywhere)
+{
+    expectNumberTextsOfTheWindow();
+}
+
+class EditorTextsUnderACommaLocale : public test::CommaLocale {};
+
+TEST_F(EditorTextsUnderACommaLocale, AreWrittenWithADecimalPoint)
+{
+    char printed[16];
+    std::snprintf(printed, sizeof(printed), "%g", 2.5);
+    ASSERT_STREQ(printed, "2,5"); // the C runtime now writes commas
+    expectNumberTextsOfTheWindow();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "link/JsonText.h"
 #include "link/LinkRequestHandler.h"
 #include "measurement/LinkWorker.h"
-#include "plugin/JuceCompat.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -45,7 +45,7 @@ struct FuzzedLink
 
     FuzzedLink() { handler.publishStatus(); } // as the processor's constructor does
 
-    juce::String statusText() const { return compat::toSingleLineJson(handler.buildStatusDocument()); }
+    juce::String statusText() const { return link::toJsonText(handler.buildStatusDocument()); }
 };
 
 // 29 fields in their order, a known state, a result exactly while "complete".
@@ -59,16 +59,16 @@ inline void checkStatusDocument(const juce::var& document)
                                         "currentPercent", "result" };
     auto* object = document.getDynamicObject();
     if (object == nullptr || object->getProperties().size() != 29)
-        fail("29 fields", compat::toSingleLineJson(document));
+        fail("29 fields", link::toJsonText(document));
     for (int i = 0; i < 29; ++i)
         if (object->getProperties().getName(i).toString() != keys[i])
-            fail("field order", compat::toSingleLineJson(document));
+            fail("field order", link::toJsonText(document));
 
     const auto state = document["state"].toString();
     if (! juce::StringArray { "idle", "measuring", "complete", "error", "cancelled" }.contains(state))
         fail("known state", state);
     if ((state == "complete") != document["result"].isObject() || (state != "complete" && ! document["result"].isVoid()))
-        fail("result only while complete", compat::toSingleLineJson(document));
+        fail("result only while complete", link::toJsonText(document));
 }
 
 // After one message: the documents are whole, and a refused request changed nothing.

@@ -16,7 +16,7 @@ protected:
     // A datagram as a conforming player writes it: `message` with one field replaced.
     void sendAsWritten(const juce::var& message, const char* key, const std::string& value)
     {
-        auto json = *parseStrictly(utf8(compat::toSingleLineJson(message)));
+        auto json = *parseStrictly(utf8(link::toJsonText(message)));
         json[key] = value;
         const auto text = json.dump();
         send(link::parseDatagram(text.data(), static_cast<int>(text.size())));
@@ -30,16 +30,18 @@ TEST_F(JsonConformance, IdentifiersWithControlCharactersComeBackExactly)
         characters.push_back(c);
 
     double seq = 0.0;
+    std::string shown;
     for (const auto c : characters)
     {
-        const auto songId = utf8(juce::String("a") + juce::String::charToString(c) + "b");
-        sendAsWritten(monitorMessage(++seq), "songId", songId);
+        const auto songId = "a" + utf8(juce::String::charToString(c)) + "b";
+        sendAsWritten(monitorMessage(++seq), "songId", c == 0 ? std::string("a\0b", 3) : songId);
         send(discoverMessage());
 
         const auto hello = parseStrictly(reply().text);
         ASSERT_TRUE(hello.has_value()) << "U+" << std::hex << static_cast<int>(c);
-        // The link's strings cannot hold U+0000: the parser leaves it out of the identifier.
-        EXPECT_EQ((*hello)["displaySongId"], c == 0 ? "ab" : songId) << "U+" << std::hex << static_cast<int>(c);
+        // The link's strings cannot hold U+0000: a datagram with one does not parse and is dropped.
+        shown = c == 0 ? shown : songId;
+        EXPECT_EQ((*hello)["displaySongId"], shown) << "U+" << std::hex << static_cast<int>(c);
         EXPECT_TRUE(parseStrictly(publishedText().toStdString()).has_value()) << "U+" << std::hex << static_cast<int>(c);
     }
 }

@@ -1,3 +1,4 @@
+#include "support/CommaLocale.h"
 #include "link/LinkTransport.h"
 #include "measurement/LinkWorker.h"
 #include "support/LinkMessages.h"
@@ -113,6 +114,19 @@ TEST(DatagramNumbers, IntegersTooLongForSixtyFourBitsAreReadAsDoubles)
     EXPECT_EQ(static_cast<double>(parse("[66666666666666666666E2, 7777777777777777777.5]")[1]), 7777777777777777777.5);
     EXPECT_EQ(rewritten("[1" + std::string(400, '0') + "]"), "[1e999]");
     EXPECT_EQ(rewritten("[2e-12345678901, 3e123456789]"), "[0, 3e123456789]");
+}
+
+class DatagramNumbersUnderACommaLocale : public test::CommaLocale {};
+
+TEST_F(DatagramNumbersUnderACommaLocale, AreReadAsWritten)
+{
+    // The fraction and exponent of a rewritten literal are read and written with points.
+    const std::string text = "[1234567890123456789012.5e-3, -98765432109876543210.25, 100000000000000000000e400, -2e-1234567890]";
+    EXPECT_EQ(link::withLongIntegersAsDoubles(text.data(), static_cast<int>(text.size())),
+              "[1.2345678901234568e+18, -9.8765432109876543e+19, 1e999, -0]");
+    const auto parsed = link::parseDatagram(text.data(), static_cast<int>(text.size()));
+    EXPECT_EQ(static_cast<double>(parsed[0]), 1234567890123456789012.5e-3);
+    EXPECT_EQ(static_cast<double>(parsed[1]), -98765432109876543210.25);
 }
 
 TEST(DatagramNumbers, ABrokenUtf8ByteCannotHideALongNumberFromTheChecks)

@@ -1,6 +1,6 @@
+#include "link/JsonText.h"
 #include "link/StatusDocument.h"
 #include "measurement/Recommendation.h"
-#include "plugin/JuceCompat.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,7 @@ bool hasType(const juce::var& v, Json type)
 // The document as a player receives it: written to text and parsed again.
 juce::var onTheWire(const juce::var& document)
 {
-    return juce::JSON::parse(compat::toSingleLineJson(document));
+    return juce::JSON::parse(link::toJsonText(document));
 }
 
 MeasurementSession sessionIn(const char* state)
@@ -109,7 +109,7 @@ TEST(StatusDocument, IdleDocumentIsExactlyThisText)
 {
     MeasurementSession fresh;
     const ReferenceDisplay display;
-    const auto text = compat::toSingleLineJson(link::buildStatusDocument({ kId, 39840, fresh, -120.0f, false, display, 0, 1.0 }));
+    const auto text = link::toJsonText(link::buildStatusDocument({ kId, 39840, fresh, -120.0f, false, display, 0, 1.0 }));
     const auto expected = juce::String::fromUTF8(
         R"({"v": 1, "product": "Velmora", "version": "0.2.2", "type": "status", "instanceId": "0123456789abcdef0123456789abcdef", )"
         R"("port": 39840, "sessionId": "", "songId": "", "revision": "", "state": "idle", "code": "idle", )"
@@ -125,13 +125,13 @@ TEST(StatusDocument, HelloDiffersOnlyInItsType)
 {
     const auto status = build(sessionIn(link::state::measuring));
     const auto hello = link::asHello(build(sessionIn(link::state::measuring)));
-    EXPECT_EQ(compat::toSingleLineJson(hello),
-              compat::toSingleLineJson(status).replace(R"("type": "status")", R"("type": "hello")"));
+    EXPECT_EQ(link::toJsonText(hello),
+              link::toJsonText(status).replace(R"("type": "status")", R"("type": "hello")"));
 }
 
 TEST(StatusDocument, ErrorReplyHasItsFiveFieldsInOrder)
 {
-    const auto text = compat::toSingleLineJson(link::buildErrorReply(kId, link::texts::busy));
+    const auto text = link::toJsonText(link::buildErrorReply(kId, link::texts::busy));
     EXPECT_EQ(text, juce::String::fromUTF8(R"({"v": 1, "type": "error", "instanceId": "0123456789abcdef0123456789abcdef", )"
                                            R"("code": "busy", "message": "插件正在检测，请等待或取消当前检测。"})"));
 }

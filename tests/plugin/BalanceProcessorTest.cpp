@@ -1,4 +1,5 @@
 #include "plugin/BalanceProcessor.h"
+#include "support/CommaLocale.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,23 @@ TEST(BalanceProcessor, ASavedValueThatIsNoFiniteNumberRestoresTheDefault)
     p.setStateInformation(outOfRange.getData(), static_cast<int>(outOfRange.getSize()));
     EXPECT_EQ(parameterValue(p, "gateDb"), -20.0f);
     EXPECT_EQ(parameterValue(p, "pathOffsetDb"), -24.0f);
+}
+
+class BalanceProcessorUnderACommaLocale : public test::CommaLocale {};
+
+TEST_F(BalanceProcessorUnderACommaLocale, SavesAndRestoresValuesWithADecimalPoint)
+{
+    BalanceProcessor source;
+    setParameter(source, "gateDb", -52.37f);
+    juce::MemoryBlock state;
+    source.getStateInformation(state);
+    const auto xml = BalanceProcessor::getXmlFromBinary(state.getData(), static_cast<int>(state.getSize()));
+    ASSERT_NE(xml, nullptr);
+    EXPECT_EQ(xml->getChildByAttribute("id", "gateDb")->getStringAttribute("value"), "-52.37000274658203");
+
+    BalanceProcessor restored;
+    restored.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+    EXPECT_NEAR(parameterValue(restored, "gateDb"), -52.37f, 1e-4f);
 }
 
 TEST(BalanceProcessor, EveryInstanceHasItsOwnVersionFourId)

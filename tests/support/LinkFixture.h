@@ -1,7 +1,7 @@
 #pragma once
 
+#include "link/JsonText.h"
 #include "link/LinkRequestHandler.h"
-#include "plugin/JuceCompat.h"
 #include "support/LinkMessages.h"
 #include "support/RecordingReplyChannel.h"
 
@@ -35,8 +35,8 @@ protected:
 
     bool noReply() { return channel.take().empty(); }
 
-    juce::String statusText() const { return compat::toSingleLineJson(handler.buildStatusDocument()); }
-    juce::String publishedText() const { return compat::toSingleLineJson(shared.status.get()); }
+    juce::String statusText() const { return link::toJsonText(handler.buildStatusDocument()); }
+    juce::String publishedText() const { return link::toJsonText(shared.status.get()); }
     juce::String state() const { return handler.session().state; }
     juce::String code() const { return handler.session().code; }
 

@@ -3,8 +3,8 @@
 #include "PlayerSession.h"
 
 #include "common/CommandLine.h"
+#include "link/JsonText.h"
 #include "measurement/Recommendation.h"
-#include "plugin/JuceCompat.h"
 
 #include <iostream>
 #include <unistd.h>
@@ -118,7 +118,7 @@ void printRecommendation(const juce::var& status, const MeasureOptions& options)
 int finish(const juce::var& status, const MeasureOptions& options)
 {
     if (options.printJson)
-        std::cout << "\n" << compat::toSingleLineJson(status) << "\n";
+        std::cout << "\n" << link::toJsonText(status) << "\n";
     if (status["type"] == "error" || status["state"] != "complete")
     {
         std::cerr << "\n" << status["state"].toString() << " " << status["code"].toString() << ": " << status["message"].toString() << "\n";

@@ -1,7 +1,7 @@
 #include "PlayerLink.h"
 
+#include "link/JsonText.h"
 #include "link/LinkProtocol.h"
-#include "plugin/JuceCompat.h"
 
 namespace velmora::player
 {
@@ -22,7 +22,7 @@ void PlayerLink::sendBytes(const std::string& bytes, int toPort)
 
 void PlayerLink::send(const juce::var& message, int toPort)
 {
-    sendBytes(compat::toSingleLineJson(message).toStdString(), toPort);
+    sendBytes(link::toJsonText(message).toStdString(), toPort);
 }
 
 std::optional<std::string> PlayerLink::receiveBytes(int timeoutMs)

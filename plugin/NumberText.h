@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <string>
+
+// Numbers written as text the same way everywhere: whatever C or C++ locale a host has set and
+// whatever C runtime the plug-in runs on (std::to_chars, never printf or iostreams).
+namespace velmora::text
+{
+
+// Fixed notation with one decimal, rounded to nearest: "72.5", "100.0", "-3.5". A value that
+// rounds to zero is "0.0", never "-0.0".
+juce::String oneDecimal(double value);
+
+// Up to six significant digits, no trailing zeros, exponent notation below 0.0001 and from a
+// million: "20", "12.3457", "3.12e-05", "-1.23457e+06".
+juce::String generalNumber(double value);
+
+// A finite double as JUCE's JSON and XML writers lay it out: a whole number with ".0" ("20.0"),
+// up to 15 significant decimals without trailing zeros ("0.3481"), exponent notation from a
+// million and up to 1e-5 ("1.5e-07").
+std::string serialisedDouble(double value);
+
+} // namespace velmora::text

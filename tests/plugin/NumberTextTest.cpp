@@ -1,0 +1,65 @@
+#include "plugin/NumberText.h"
+#include "support/CommaLocale.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace velmora
+{
+namespace
+{
+
+// The texts every number of the plug-in is written with, whatever the locale and C runtime.
+void expectTheSameTextsEverywhere()
+{
+    const std::pair<double, const char*> oneDecimal[] = {
+        { 72.54, "72.5" }, { 100.0, "100.0" }, { 99.96, "100.0" }, { -3.46, "-3.5" }, { 0.25, "0.2" }, { 0.35, "0.3" },
+        { -0.04, "0.0" }, { -0.0, "0.0" }, { -0.05, "-0.1" }, { 0.04, "0.0" }, { 1e22, "10000000000000000000000.0" },
+    };
+    for (const auto& [value, expected] : oneDecimal)
+        EXPECT_EQ(text::oneDecimal(value), expected) << value;
+
+    const std::pair<double, const char*> general[] = {
+        { 20.0, "20" }, { 12.3456789, "12.3457" }, { 3.12e-05, "3.12e-05" }, { 0.0001, "0.0001" }, { -7.5, "-7.5" },
+        { 1.5e-300, "1.5e-300" }, { -1234567.0, "-1.23457e+06" }, { 0.0, "0" },
+    };
+    for (const auto& [value, expected] : general)
+        EXPECT_EQ(text::generalNumber(value), expected) << value;
+
+    const std::pair<double, const char*> serialised[] = {
+        { 20.0, "20.0" }, { -120.0, "-120.0" }, { 0.3481, "0.3481" }, { -52.37000274658203, "-52.37000274658203" },
+        { 1.5e-7, "1.5e-7" }, { 1e6, "1.0e6" }, { 1.0000000000000002, "1.0" },
+        { -0.0, "-0.0" }, { 1e-5, "1.0e-5" }, { 123456.789, "123456.789" },
+    };
+    for (const auto& [value, expected] : serialised)
+        EXPECT_EQ(text::serialisedDouble(value), expected) << value;
+}
+
+TEST(NumberText, IsWrittenTheSameEverywhere)
+{
+    expectTheSameTextsEverywhere();
+}
+
+TEST(NumberText, SerialisedDoublesAreLaidOutAsJuceLaysThemOut)
+{
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
+    std::uniform_int_distribution<int> exponent(-12, 12);
+    for (int i = 0; i < 20'000; ++i)
+    {
+        const double value = i % 7 == 0 ? std::round(mantissa(random) * 1000.0) : mantissa(random) * std::pow(10.0, exponent(random));
+        ASSERT_EQ(text::serialisedDouble(value), juce::var(value).toString().toStdString()) << value;
+    }
+}
+
+class NumberTextUnderACommaLocale : public test::CommaLocale {};
+
+TEST_F(NumberTextUnderACommaLocale, IsWrittenTheSameEverywhere)
+{
+    ASSERT_TRUE(juce::var(2.5).toString().contains(",")); // JUCE's own writer now writes commas
+    expectTheSameTextsEverywhere();
+}
+
+} // namespace
+} // namespace velmora
