@@ -267,8 +267,8 @@ bool LinkRequestHandler::isCurrentClient(const juce::String& clientId, int sende
 juce::var LinkRequestHandler::buildStatusDocument() const
 {
     const auto& live = context.shared.live;
-    return link::buildStatusDocument({ context.instanceId, live.port.load(), measurement, live.liveDb.load(),
-                                       live.liveVoiced.load(), context.shared.chart.display(),
+    return link::buildStatusDocument({ context.instanceId, live.port.load(), measurement, live.reportedDb(),
+                                       live.reportedVoiced(), context.shared.chart.display(),
                                        context.shared.chart.plotGeneration(), context.clock.nowMs() });
 }
 

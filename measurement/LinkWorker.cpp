@@ -71,12 +71,9 @@ void LinkWorker::advance(double nowMs)
 
 void LinkWorker::resetStaleLiveLevel(double nowMs)
 {
-    auto& live = shared.live;
-    if (nowMs - live.lastFrameStampMs.load() <= kStaleLiveMs)
-        return;
-    live.liveDb.exchange(static_cast<float>(kNoLevelDb));
-    live.liveVoiced.exchange(false);
-    live.audioRunning.exchange(false);
+    const double newestStampMs = shared.live.lastFrameStampMs.load();
+    if (nowMs - newestStampMs > kStaleLiveMs)
+        shared.live.markStale(newestStampMs);
 }
 
 void LinkWorker::drainFrames()
@@ -133,7 +130,7 @@ void LinkWorker::appendHistoryPoint(double nowMs)
     const auto& display = shared.chart.display();
     HistoryPoint point;
     point.timeMs = nowMs;
-    point.liveDb = live.liveDb.load();
+    point.liveDb = live.reportedDb();
     point.referenceDb = static_cast<float>(display.referenceDb);
     point.liveActive = live.audioRunning.load() && nowMs - live.lastFrameStampMs.load() <= kActiveMs;
     point.referenceActive = display.referencePlaying && display.referenceTimeMs > 0.0

@@ -81,9 +81,7 @@ void BalanceProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
             continue;
 
         frame.timeMs = clock.nowMs();
-        live.lastFrameStampMs.exchange(frame.timeMs);
-        live.liveDb.exchange(static_cast<float>(frame.rmsDb));
-        live.liveVoiced.exchange(frame.voiced);
+        live.publish(frame);
         shared.frames.push(frame);
     }
 }

@@ -25,8 +25,9 @@ protected:
             clock.advance(10.0);
             if (i == 9)
             {
-                shared.frames.push({ clock.nowMs(), liveDb, 0.5, liveVoiced });
-                shared.live.lastFrameStampMs = clock.nowMs();
+                const LevelFrame frame { clock.nowMs(), liveDb, 0.5, liveVoiced };
+                shared.live.publish(frame);
+                shared.frames.push(frame);
                 if (sendReference)
                     send(referenceMessage(nextSeq++, -24.0, 0.0));
             }
@@ -170,28 +171,50 @@ TEST_F(LinkWorkerTest, StatusIsRepublishedEveryHundredMilliseconds)
 
 TEST_F(LinkWorkerTest, LiveLevelGoesStaleAfterHalfASecond)
 {
-    auto& live = shared.live;
-    live.liveDb = -10.0f;
-    live.liveVoiced = true;
-    live.audioRunning = true;
-    live.lastFrameStampMs = clock.nowMs();
+    shared.live.publish({ clock.nowMs(), -10.0, 0.5, true });
+    shared.live.audioRunning = true;
+    const auto reported = [&] {
+        const auto status = handler.buildStatusDocument();
+        return std::pair { static_cast<double>(status["liveDb"]), static_cast<bool>(status["voiced"]) };
+    };
 
     clock.advance(500.0);
     turn();
-    EXPECT_EQ(live.liveDb.load(), -10.0f);
+    EXPECT_EQ(reported(), std::pair(-10.0, true));
     clock.advance(1.0);
     turn();
-    EXPECT_EQ(live.liveDb.load(), -120.0f);
-    EXPECT_FALSE(live.liveVoiced.load());
-    EXPECT_FALSE(live.audioRunning.load());
+    EXPECT_EQ(reported(), std::pair(-120.0, false));
+    EXPECT_FALSE(shared.live.audioRunning.load());
+    clock.advance(100.0);
+    turn();
+    EXPECT_EQ(shared.chart.snapshot(clock).points.back().liveDb, -120.0f);
+
+    // Audio resumes: the next frame is reported at once.
+    shared.live.publish({ clock.nowMs(), -20.0, 0.5, false });
+    EXPECT_EQ(reported(), std::pair(-20.0, false));
+}
+
+TEST(LiveLevels, AFramePublishedWhileTheWorkerResetsItsStalePredecessorIsKept)
+{
+    // The worker finds frame A stale; before it resets the level, the audio thread publishes B.
+    LiveLevels live;
+    live.publish({ 1'000.0, -10.0, 0.5, true });
+    const double judgedStampMs = live.lastFrameStampMs.load();
+    live.publish({ 1'600.0, -20.0, 0.5, true });
+    live.markStale(judgedStampMs);
+    EXPECT_EQ(live.reportedDb(), -20.0f);
+    EXPECT_TRUE(live.reportedVoiced());
+
+    live.markStale(live.lastFrameStampMs.load());
+    EXPECT_EQ(live.reportedDb(), -120.0f);
+    EXPECT_FALSE(live.reportedVoiced());
 }
 
 TEST_F(LinkWorkerTest, HistoryShowsFreshLevelsAsActive)
 {
     send(monitorMessage(1, "player", -30.0));
     shared.live.audioRunning = true;
-    shared.live.liveDb = -18.0f;
-    shared.live.lastFrameStampMs = clock.nowMs() - 250.0;
+    shared.live.publish({ clock.nowMs() - 250.0, -18.0, 0.5, true });
     turn();
     auto point = shared.chart.snapshot(clock).points.back();
     EXPECT_TRUE(point.liveActive);
