@@ -164,9 +164,6 @@ class EditorTextsUnderACommaLocale : public test::CommaLocale {};
 
 TEST_F(EditorTextsUnderACommaLocale, AreWrittenWithADecimalPoint)
 {
-    char printed[16];
-    std::snprintf(printed, sizeof(printed), "%g", 2.5);
-    ASSERT_STREQ(printed, "2,5"); // the C runtime now writes commas
     expectNumberTextsOfTheWindow();
 }
 

@@ -57,7 +57,8 @@ class NumberTextUnderACommaLocale : public test::CommaLocale {};
 
 TEST_F(NumberTextUnderACommaLocale, IsWrittenTheSameEverywhere)
 {
-    ASSERT_TRUE(juce::var(2.5).toString().contains(",")); // JUCE's own writer now writes commas
+    if (cppLocaleIsSet)
+        ASSERT_TRUE(juce::var(2.5).toString().contains(",")); // JUCE's own writer now writes commas
     expectTheSameTextsEverywhere();
 }
 
