@@ -2,8 +2,6 @@
 
 #include "link/LinkProtocol.h"
 
-#include <string>
-
 namespace velmora::link
 {
 
@@ -16,18 +14,10 @@ bool isAcceptableDatagram(int bytesRead, const juce::String& senderAddress);
 // thousand deep, more than a 1 MiB thread stack (Windows' default) holds.
 inline constexpr int kMaxJsonNesting = 32;
 
-// Whether arrays and objects in the JSON text nest deeper than `limit` (brackets inside
-// double-quoted strings do not count).
-bool nestsDeeperThan(const char* payload, int numBytes, int limit);
-
-// JUCE 7's JSON parser reads the integer part of a number into 64 bits and an exponent into 32
-// without an overflow check, so a long one can wrap (18446744073709551596 would read as -20
-// and pass for a level). Such numbers are rewritten here with one digit before the point and a
-// short exponent, which the parser reads as the double they are.
-std::string withLongIntegersAsDoubles(const char* payload, int numBytes);
-
-// The parsed JSON value of a datagram's UTF-8 payload; void when it is not JSON or nests
-// deeper than kMaxJsonNesting.
+// The parsed JSON value of a datagram's UTF-8 payload; void unless it is RFC 8259 JSON (see
+// isStrictJson) nesting no deeper than kMaxJsonNesting. JUCE's parser reads what passes: it
+// reads well what JSON allows, but also much that JSON does not ("-A" as -17, "- 5", single
+// quotes, text after the value), which must never pass for a message.
 juce::var parseDatagram(const char* payload, int numBytes);
 
 } // namespace velmora::link

@@ -1,6 +1,7 @@
-#include "support/CommaLocale.h"
+#include "link/JuceJsonInput.h"
 #include "link/LinkTransport.h"
 #include "measurement/LinkWorker.h"
+#include "support/CommaLocale.h"
 #include "support/LinkMessages.h"
 
 #include <gtest/gtest.h>
@@ -96,7 +97,6 @@ TEST(DatagramNesting, DeeperThanThirtyTwoLevelsIsDroppedBeforeParsing)
     EXPECT_TRUE(parse(R"({"a": {"b": [1, 2]}})").isObject());
     // Brackets inside strings, escaped quotes included, do not nest.
     EXPECT_TRUE(parse("{\"s\": \"" + std::string(100, '[') + "\\\"[[\"}").isObject());
-    EXPECT_FALSE(link::nestsDeeperThan("\"[[[\"", 5, 1));
 }
 
 TEST(DatagramNumbers, IntegersTooLongForSixtyFourBitsAreReadAsDoubles)
@@ -129,15 +129,14 @@ TEST_F(DatagramNumbersUnderACommaLocale, AreReadAsWritten)
     EXPECT_EQ(static_cast<double>(parsed[1]), -98765432109876543210.25);
 }
 
-TEST(DatagramNumbers, ABrokenUtf8ByteCannotHideALongNumberFromTheChecks)
+TEST(DatagramText, SurrogatePairsAreReadAsTheOneCharacterTheyStandFor)
 {
-    // To the parser "\xe9" swallows the "0." after it and leaves a 25-digit integer; read as
-    // written, the checks would see a short decimal. (UBSan, in the sanitized suite, watches the
-    // parser's arithmetic here.)
-    const std::string payload = "[0, \xe9" "0.3480999999999990000000003, 1]";
+    // An escaped pair, then an escaped backslash followed by text that only looks like an escape.
+    const std::string payload = R"({"songId": "\ud83c\udfb5 \\ud83c", "kept": "\u00e9\"\\"})";
     const auto parsed = link::parseDatagram(payload.data(), static_cast<int>(payload.size()));
-    ASSERT_EQ(parsed.size(), 3);
-    EXPECT_NEAR(static_cast<double>(parsed[1]), 0.3481, 1e-9);
+    EXPECT_EQ(parsed["songId"].toString(), juce::String::fromUTF8("🎵 \\ud83c"));
+    EXPECT_EQ(parsed["songId"].toString().length(), 8);
+    EXPECT_EQ(parsed["kept"].toString(), juce::String::fromUTF8("é\"\\"));
 }
 
 // The deepest datagram the transport lets through, handled on a thread with the 1 MiB stack
