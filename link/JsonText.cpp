@@ -10,12 +10,14 @@ namespace velmora::link
 {
 namespace
 {
+// The string's UTF-8 bytes, with quotes, backslashes and every byte below 0x20 escaped.
 void writeString(std::string& out, const juce::String& text)
 {
+    static constexpr char hex[] = "0123456789abcdef";
     out += '"';
-    for (auto p = text.getCharPointer(); ! p.isEmpty();)
+    for (const auto* p = text.toRawUTF8(); *p != 0; ++p)
     {
-        const auto c = p.getAndAdvance();
+        const auto c = static_cast<unsigned char>(*p);
         switch (c)
         {
             case '"': out += "\\\""; break;
@@ -28,18 +30,12 @@ void writeString(std::string& out, const juce::String& text)
             default:
                 if (c < 0x20)
                 {
-                    static constexpr char hex[] = "0123456789abcdef";
                     out += "\\u00";
                     out += hex[c >> 4];
                     out += hex[c & 0xf];
                 }
                 else
-                {
-                    char bytes[4] = {};
-                    juce::CharPointer_UTF8 writer(bytes);
-                    writer.write(c);
-                    out.append(bytes, static_cast<size_t>(writer.getAddress() - bytes));
-                }
+                    out += static_cast<char>(c);
         }
     }
     out += '"';
@@ -91,6 +87,7 @@ void writeValue(std::string& out, const juce::var& value)
 juce::String toJsonText(const juce::var& value)
 {
     std::string out;
+    out.reserve(1024); // a status document with its result fits
     writeValue(out, value);
     return juce::String::fromUTF8(out.data(), static_cast<int>(out.size()));
 }

@@ -1,6 +1,7 @@
 #include "link/LinkRequestHandler.h"
 
 #include "link/GainCurveRules.h"
+#include "link/LinkKeys.h"
 #include "link/StatusDocument.h"
 #include "link/ValueChecks.h"
 
@@ -10,27 +11,27 @@ namespace
 {
 constexpr double kVoicedReferenceDb = -65.0;
 
-juce::var field(const juce::DynamicObject& message, const char* name)
+juce::var field(const juce::DynamicObject& message, const juce::Identifier& name)
 {
-    return message.getProperty(juce::Identifier(name));
+    return message.getProperty(name);
 }
 
-juce::String text(const juce::DynamicObject& message, const char* name)
+juce::String text(const juce::DynamicObject& message, const juce::Identifier& name)
 {
     return field(message, name).toString();
 }
 
-double number(const juce::DynamicObject& message, const char* name)
+double number(const juce::DynamicObject& message, const juce::Identifier& name)
 {
     return static_cast<double>(field(message, name));
 }
 
-bool inRange(const juce::DynamicObject& message, const char* name, double lo, double hi)
+bool inRange(const juce::DynamicObject& message, const juce::Identifier& name, double lo, double hi)
 {
     return isNumberInRange(field(message, name), lo, hi);
 }
 
-bool isTrue(const juce::DynamicObject& message, const char* name)
+bool isTrue(const juce::DynamicObject& message, const juce::Identifier& name)
 {
     const auto value = field(message, name);
     return isBoolean(value) && static_cast<bool>(value);
@@ -38,27 +39,27 @@ bool isTrue(const juce::DynamicObject& message, const char* name)
 
 bool hasReferenceMetric(const juce::DynamicObject& message)
 {
-    return text(message, "referenceMetric") == kReferenceMetric;
+    return text(message, keys::referenceMetric) == kReferenceMetric;
 }
 
 bool isValidMonitor(const juce::DynamicObject& m)
 {
-    return isValidIdentifier(field(m, "clientId")) && isValidIdentifier(field(m, "songId"))
-        && isValidIdentifier(field(m, "revision")) && inRange(m, "seq", 0.0, kMaxSeq)
-        && inRange(m, "rmsDb", -120.0, 24.0) && inRange(m, "ageMs", 0.0, 250.0)
-        && isBoolean(field(m, "playing")) && hasReferenceMetric(m);
+    return isValidIdentifier(field(m, keys::clientId)) && isValidIdentifier(field(m, keys::songId))
+        && isValidIdentifier(field(m, keys::revision)) && inRange(m, keys::seq, 0.0, kMaxSeq)
+        && inRange(m, keys::rmsDb, -120.0, 24.0) && inRange(m, keys::ageMs, 0.0, 250.0)
+        && isBoolean(field(m, keys::playing)) && hasReferenceMetric(m);
 }
 
 bool hasValidStartIdentifiers(const juce::DynamicObject& m)
 {
-    return isValidIdentifier(field(m, "sessionId")) && isValidIdentifier(field(m, "songId"))
-        && isValidIdentifier(field(m, "revision")) && isValidIdentifier(field(m, "clientId"));
+    return isValidIdentifier(field(m, keys::sessionId)) && isValidIdentifier(field(m, keys::songId))
+        && isValidIdentifier(field(m, keys::revision)) && isValidIdentifier(field(m, keys::clientId));
 }
 
 bool hasValidStartSettings(const juce::DynamicObject& m, const GainCurve& curve)
 {
-    return isUsableCurve(curve) && inRange(m, "currentPercent", 0.0, 100.0)
-        && inRange(m, "durationSeconds", 10.0, 60.0) && isTrue(m, "playing") && hasReferenceMetric(m);
+    return isUsableCurve(curve) && inRange(m, keys::currentPercent, 0.0, 100.0)
+        && inRange(m, keys::durationSeconds, 10.0, 60.0) && isTrue(m, keys::playing) && hasReferenceMetric(m);
 }
 } // namespace
 
@@ -70,17 +71,17 @@ LinkRequestHandler::LinkRequestHandler(const LinkContext& contextToUse)
 void LinkRequestHandler::handleLinkMessage(const juce::var& message, int senderPort, double nowMs)
 {
     const auto* object = message.getDynamicObject();
-    if (object == nullptr || ! isNumberInRange(field(*object, "v"), kProtocolVersion, kProtocolVersion))
+    if (object == nullptr || ! isNumberInRange(field(*object, keys::v), kProtocolVersion, kProtocolVersion))
         return;
 
-    const auto type = text(*object, "type");
+    const auto type = text(*object, keys::type);
     if (type == "discover")
     {
         replies.sendToClient(asHello(buildStatusDocument()), senderPort);
         return;
     }
 
-    if (text(*object, "instanceId") != context.instanceId)
+    if (text(*object, keys::instanceId) != context.instanceId)
         return;
 
     if (type == "monitor")
@@ -96,8 +97,8 @@ void LinkRequestHandler::handleMonitor(const juce::DynamicObject& m, int senderP
     if (! isValidMonitor(m))
         return;
 
-    const auto clientId = text(m, "clientId");
-    const double seq = number(m, "seq");
+    const auto clientId = text(m, keys::clientId);
+    const double seq = number(m, keys::seq);
     if (measurement.isMeasuring() && ! isCurrentClient(clientId, senderPort))
         return; // during a measurement only the measuring client feeds the chart
 
@@ -118,8 +119,8 @@ void LinkRequestHandler::handleMonitor(const juce::DynamicObject& m, int senderP
     monitorLease.lastContactMs = nowMs;
     monitorLease.lastSeq = seq;
 
-    context.shared.chart.updateReferenceDisplay(number(m, "rmsDb"), static_cast<bool>(field(m, "playing")),
-                                                nowMs - number(m, "ageMs"), text(m, "songId"), text(m, "revision"));
+    context.shared.chart.updateReferenceDisplay(number(m, keys::rmsDb), static_cast<bool>(field(m, keys::playing)),
+                                                nowMs - number(m, keys::ageMs), text(m, keys::songId), text(m, keys::revision));
 
     if (! measurement.isMeasuring())
         return;
@@ -135,8 +136,8 @@ void LinkRequestHandler::handleStart(const juce::DynamicObject& m, int senderPor
     if (! hasValidStartIdentifiers(m))
         return replies.sendError(texts::invalidIdentifiers, senderPort);
 
-    const auto clientId = text(m, "clientId");
-    if (text(m, "sessionId") == measurement.sessionId)
+    const auto clientId = text(m, keys::clientId);
+    if (text(m, keys::sessionId) == measurement.sessionId)
     {
         // A repeated "start" of the same measurement only reads the status.
         if (isCurrentClient(clientId, senderPort))
@@ -150,7 +151,7 @@ void LinkRequestHandler::handleStart(const juce::DynamicObject& m, int senderPor
         return replies.sendError(texts::busy, senderPort);
 
     GainCurve curve;
-    if (const auto* elements = field(m, "gainCurve").getArray())
+    if (const auto* elements = field(m, keys::gainCurve).getArray())
     {
         curve.reserve(static_cast<std::size_t>(elements->size()));
         for (const auto& element : *elements)
@@ -175,14 +176,14 @@ void LinkRequestHandler::handleStart(const juce::DynamicObject& m, int senderPor
 void LinkRequestHandler::accept(const juce::DynamicObject& m, GainCurve curve, int senderPort, double nowMs)
 {
     auto& s = measurement;
-    s.sessionId = text(m, "sessionId");
-    s.songId = text(m, "songId");
-    s.revision = text(m, "revision");
-    s.clientId = text(m, "clientId");
+    s.sessionId = text(m, keys::sessionId);
+    s.songId = text(m, keys::songId);
+    s.revision = text(m, keys::revision);
+    s.clientId = text(m, keys::clientId);
     s.clientPort = senderPort;
     s.gainCurve = std::move(curve);
-    s.currentPercent = number(m, "currentPercent");
-    s.durationSeconds = number(m, "durationSeconds");
+    s.currentPercent = number(m, keys::currentPercent);
+    s.durationSeconds = number(m, keys::durationSeconds);
     s.liveFrames.clear();
     s.referenceFrames.clear();
     s.liveVoicedSeconds = s.referenceVoicedSeconds = s.pairedSeconds = s.audioSeconds = 0.0;
@@ -200,7 +201,7 @@ void LinkRequestHandler::accept(const juce::DynamicObject& m, GainCurve curve, i
 
 void LinkRequestHandler::handleSessionMessage(const juce::String& type, const juce::DynamicObject& m, int senderPort, double nowMs)
 {
-    if (text(m, "sessionId") != measurement.sessionId || ! isCurrentClient(text(m, "clientId"), senderPort))
+    if (text(m, keys::sessionId) != measurement.sessionId || ! isCurrentClient(text(m, keys::clientId), senderPort))
         return replies.sendError(texts::sessionMismatch, senderPort);
 
     if (type == "poll")
@@ -228,27 +229,27 @@ void LinkRequestHandler::handleReference(const juce::DynamicObject& m, double no
     if (! s.isMeasuring())
         return;
 
-    if (! inRange(m, "seq", 0.0, kMaxSeq) || s.lastReferenceSeq >= number(m, "seq"))
+    if (! inRange(m, keys::seq, 0.0, kMaxSeq) || s.lastReferenceSeq >= number(m, keys::seq))
         return;
 
-    if (text(m, "songId") != s.songId || text(m, "revision") != s.revision)
+    if (text(m, keys::songId) != s.songId || text(m, keys::revision) != s.revision)
         return setSessionError(texts::contextChangedByReference);
 
-    if (! isTrue(m, "playing"))
+    if (! isTrue(m, keys::playing))
         return setSessionError(texts::playbackStoppedByReference);
 
-    if (! inRange(m, "rmsDb", -120.0, 24.0) || ! isBoolean(field(m, "active")) || ! inRange(m, "ageMs", 0.0, 250.0))
+    if (! inRange(m, keys::rmsDb, -120.0, 24.0) || ! isBoolean(field(m, keys::active)) || ! inRange(m, keys::ageMs, 0.0, 250.0))
         return;
 
-    s.lastReferenceSeq = number(m, "seq");
+    s.lastReferenceSeq = number(m, keys::seq);
 
-    const double timeMs = nowMs - number(m, "ageMs");
+    const double timeMs = nowMs - number(m, keys::ageMs);
     if (s.lastReferenceTimeMs >= timeMs)
         return; // the seq stays recorded
     s.lastReferenceTimeMs = timeMs;
 
-    const double rmsDb = number(m, "rmsDb");
-    const bool voiced = static_cast<bool>(field(m, "active")) && rmsDb >= kVoicedReferenceDb;
+    const double rmsDb = number(m, keys::rmsDb);
+    const bool voiced = static_cast<bool>(field(m, keys::active)) && rmsDb >= kVoicedReferenceDb;
     if (s.startMs <= timeMs && timeMs <= s.startMs + s.durationSeconds * 1000.0)
     {
         s.referenceFrames.push_back({ timeMs, rmsDb, 0.0, voiced });

@@ -1,7 +1,6 @@
 #include "link/LinkTransport.h"
 
-#include "link/JuceJsonInput.h"
-#include "link/StrictJson.h"
+#include "link/JsonReader.h"
 
 namespace velmora::link
 {
@@ -13,10 +12,7 @@ bool isAcceptableDatagram(int bytesRead, const juce::String& senderAddress)
 
 juce::var parseDatagram(const char* payload, int numBytes)
 {
-    if (! isStrictJson(payload, numBytes, kMaxJsonNesting))
-        return {};
-    const auto text = withSurrogatePairsAsUtf8(withLongIntegersAsDoubles(payload, numBytes));
-    return juce::JSON::parse(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
+    return readJson(payload, numBytes, kMaxJsonNesting).value_or(juce::var());
 }
 
 } // namespace velmora::link

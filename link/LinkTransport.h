@@ -10,14 +10,12 @@ namespace velmora::link
 bool isAcceptableDatagram(int bytesRead, const juce::String& senderAddress);
 
 // The deepest nesting of arrays and objects a datagram may have. The link's messages need two
-// levels; the JSON parser recurses once per level, and 8191 bytes could otherwise nest four
+// levels; a JSON parser recurses once per level, and 8191 bytes could otherwise nest four
 // thousand deep, more than a 1 MiB thread stack (Windows' default) holds.
 inline constexpr int kMaxJsonNesting = 32;
 
-// The parsed JSON value of a datagram's UTF-8 payload; void unless it is RFC 8259 JSON (see
-// isStrictJson) nesting no deeper than kMaxJsonNesting. JUCE's parser reads what passes: it
-// reads well what JSON allows, but also much that JSON does not ("-A" as -17, "- 5", single
-// quotes, text after the value), which must never pass for a message.
+// The parsed JSON value of a datagram's UTF-8 payload (see readJson); void unless it is
+// RFC 8259 JSON nesting no deeper than kMaxJsonNesting.
 juce::var parseDatagram(const char* payload, int numBytes);
 
 } // namespace velmora::link

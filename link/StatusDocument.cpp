@@ -1,5 +1,7 @@
 #include "link/StatusDocument.h"
 
+#include "link/LinkKeys.h"
+
 #include <algorithm>
 
 namespace velmora::link
@@ -19,52 +21,52 @@ juce::var buildStatusDocument(const StatusInputs& in)
 {
     const auto& s = in.session;
     auto* doc = new juce::DynamicObject();
-    doc->setProperty("v", kProtocolVersion);
-    doc->setProperty("product", kProduct);
-    doc->setProperty("version", kVersion);
-    doc->setProperty("type", "status");
-    doc->setProperty("instanceId", in.instanceId);
-    doc->setProperty("port", in.port);
-    doc->setProperty("sessionId", s.sessionId);
-    doc->setProperty("songId", s.songId);
-    doc->setProperty("revision", s.revision);
-    doc->setProperty("state", s.state);
-    doc->setProperty("code", s.code);
-    doc->setProperty("message", s.message);
-    doc->setProperty("durationSeconds", s.durationSeconds);
-    doc->setProperty("elapsedSeconds", elapsedSeconds(s, in.nowMs));
-    doc->setProperty("liveVoicedSeconds", s.liveVoicedSeconds);
-    doc->setProperty("referenceVoicedSeconds", s.referenceVoicedSeconds);
-    doc->setProperty("pairedSeconds", s.pairedSeconds);
-    doc->setProperty("audioSeconds", s.audioSeconds);
-    doc->setProperty("liveDb", static_cast<double>(in.liveDb));
-    doc->setProperty("voiced", in.liveVoiced);
-    doc->setProperty("monitorVersion", kMonitorVersion);
-    doc->setProperty("referenceConnected", in.display.isConnected(in.nowMs));
-    doc->setProperty("referencePlaying", in.display.referencePlaying);
-    doc->setProperty("referenceDb", in.display.referenceDb);
-    doc->setProperty("displaySongId", in.display.displaySongId);
-    doc->setProperty("displayRevision", in.display.displayRevision);
-    doc->setProperty("plotGeneration", in.plotGeneration);
-    doc->setProperty("currentPercent", s.currentPercent);
-    doc->setProperty("result", s.state == state::complete ? s.result : juce::var());
+    doc->setProperty(keys::v, kProtocolVersion);
+    doc->setProperty(keys::product, kProduct);
+    doc->setProperty(keys::version, kVersion);
+    doc->setProperty(keys::type, "status");
+    doc->setProperty(keys::instanceId, in.instanceId);
+    doc->setProperty(keys::port, in.port);
+    doc->setProperty(keys::sessionId, s.sessionId);
+    doc->setProperty(keys::songId, s.songId);
+    doc->setProperty(keys::revision, s.revision);
+    doc->setProperty(keys::state, s.state);
+    doc->setProperty(keys::code, s.code);
+    doc->setProperty(keys::message, s.message);
+    doc->setProperty(keys::durationSeconds, s.durationSeconds);
+    doc->setProperty(keys::elapsedSeconds, elapsedSeconds(s, in.nowMs));
+    doc->setProperty(keys::liveVoicedSeconds, s.liveVoicedSeconds);
+    doc->setProperty(keys::referenceVoicedSeconds, s.referenceVoicedSeconds);
+    doc->setProperty(keys::pairedSeconds, s.pairedSeconds);
+    doc->setProperty(keys::audioSeconds, s.audioSeconds);
+    doc->setProperty(keys::liveDb, static_cast<double>(in.liveDb));
+    doc->setProperty(keys::voiced, in.liveVoiced);
+    doc->setProperty(keys::monitorVersion, kMonitorVersion);
+    doc->setProperty(keys::referenceConnected, in.display.isConnected(in.nowMs));
+    doc->setProperty(keys::referencePlaying, in.display.referencePlaying);
+    doc->setProperty(keys::referenceDb, in.display.referenceDb);
+    doc->setProperty(keys::displaySongId, in.display.displaySongId);
+    doc->setProperty(keys::displayRevision, in.display.displayRevision);
+    doc->setProperty(keys::plotGeneration, in.plotGeneration);
+    doc->setProperty(keys::currentPercent, s.currentPercent);
+    doc->setProperty(keys::result, s.state == state::complete ? s.result : juce::var());
     return juce::var(doc);
 }
 
 juce::var asHello(juce::var statusDocument)
 {
-    statusDocument.getDynamicObject()->setProperty("type", "hello");
+    statusDocument.getDynamicObject()->setProperty(keys::type, "hello");
     return statusDocument;
 }
 
 juce::var buildErrorReply(const juce::String& instanceId, const CodedMessage& error)
 {
     auto* reply = new juce::DynamicObject();
-    reply->setProperty("v", kProtocolVersion);
-    reply->setProperty("type", "error");
-    reply->setProperty("instanceId", instanceId);
-    reply->setProperty("code", error.codeText());
-    reply->setProperty("message", error.messageText());
+    reply->setProperty(keys::v, kProtocolVersion);
+    reply->setProperty(keys::type, "error");
+    reply->setProperty(keys::instanceId, instanceId);
+    reply->setProperty(keys::code, error.codeText());
+    reply->setProperty(keys::message, error.messageText());
     return juce::var(reply);
 }
 

@@ -14,18 +14,21 @@ constexpr int kClientPorts[] = { 50000, 50001 };
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace velmora;
+    static const auto start = player::startMessage({ fuzz::kInstanceId, "player", "song", "1", "s1" },
+                                                   player::quadraticGainCurve(), 50.0, 20.0);
     fuzz::FuzzedLink link;
-    const player::PlayerIdentity measuring { fuzz::kInstanceId, "player", "song", "1", "s1" };
-    link.handler.handleLinkMessage(player::startMessage(measuring, player::quadraticGainCurve(), 50.0, 20.0), kClientPorts[0], link.clock.nowMs());
+    link.handler.handleLinkMessage(start, kClientPorts[0], link.clock.nowMs());
     link.replies.replies.clear();
+    link.skipPublished(); // the same for every input
 
     const int bytes = static_cast<int>(size);
-    const auto* payload = reinterpret_cast<const char*>(data);
+    if (! link::isAcceptableDatagram(bytes, "127.0.0.1"))
+        return 0;
+    const auto message = link::parseDatagram(reinterpret_cast<const char*>(data), bytes);
     for (const int port : kClientPorts)
     {
-        const auto before = link.statusText();
-        if (link::isAcceptableDatagram(bytes, "127.0.0.1"))
-            link.handler.handleLinkMessage(link::parseDatagram(payload, bytes), port, link.clock.nowMs());
+        const auto before = link.handler.buildStatusDocument();
+        link.handler.handleLinkMessage(message, port, link.clock.nowMs());
         fuzz::checkAfterMessage(link, before);
         link.clock.advance(10.0);
         link.worker.advance(link.clock.nowMs());

@@ -5,25 +5,21 @@
 #include "measurement/LinkWorker.h"
 
 #include <cstdint>
-#include <cstdlib>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 // libFuzzer's entry point, defined by each target.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-// What must hold whatever the link is sent: shared by the fuzz targets.
+// What must hold whatever the link is sent: shared by the fuzz targets. The checks are built
+// without the fuzzer's coverage instrumentation (LinkInvariants.cpp), so that they cost little
+// and the fuzzer steers by the link's code alone.
 namespace velmora::fuzz
 {
 
 inline const juce::String kInstanceId = "0123456789abcdef0123456789abcdef";
 
-[[noreturn]] inline void fail(const char* what, const juce::String& detail)
-{
-    std::fprintf(stderr, "invariant broken: %s\n%s\n", what, detail.toRawUTF8());
-    std::abort();
-}
+[[noreturn]] void fail(const char* what, const std::string& detail);
 
 // Replies kept as text, to be checked.
 class KeptReplies final : public link::ReplyChannel
@@ -33,7 +29,12 @@ public:
     std::vector<std::string> replies;
 };
 
-// The request handler and the worker's turns on their own, with a clock moved by the input.
+// 29 fields in their order, a known state, a result exactly while "complete", and the whole
+// text RFC 8259 JSON.
+void checkStatusDocument(const std::string& text);
+
+// The request handler and the worker's turns on their own, with a clock moved by the input:
+// no socket, no thread, no sleep.
 struct FuzzedLink
 {
     ManualClock clock;
@@ -46,53 +47,35 @@ struct FuzzedLink
     FuzzedLink() { handler.publishStatus(); } // as the processor's constructor does
 
     juce::String statusText() const { return link::toJsonText(handler.buildStatusDocument()); }
+
+    // The published document, checked whenever another one has been published since.
+    void checkPublished();
+    // The published document taken as checked (one a fixed set-up published, say).
+    void skipPublished() { lastChecked = shared.status.get(); }
+
+private:
+    juce::var lastChecked;
 };
 
-// 29 fields in their order, a known state, a result exactly while "complete".
-inline void checkStatusDocument(const juce::var& document)
-{
-    static const char* const keys[] = { "v", "product", "version", "type", "instanceId", "port", "sessionId", "songId",
-                                        "revision", "state", "code", "message", "durationSeconds", "elapsedSeconds",
-                                        "liveVoicedSeconds", "referenceVoicedSeconds", "pairedSeconds", "audioSeconds",
-                                        "liveDb", "voiced", "monitorVersion", "referenceConnected", "referencePlaying",
-                                        "referenceDb", "displaySongId", "displayRevision", "plotGeneration",
-                                        "currentPercent", "result" };
-    auto* object = document.getDynamicObject();
-    if (object == nullptr || object->getProperties().size() != 29)
-        fail("29 fields", link::toJsonText(document));
-    for (int i = 0; i < 29; ++i)
-        if (object->getProperties().getName(i).toString() != keys[i])
-            fail("field order", link::toJsonText(document));
+// After one message: at most one datagram answered it, each reply is RFC 8259 JSON and a whole
+// document, and an error reply changed nothing (when `statusBefore`, the status document built
+// just before the message, is given). The replies are taken.
+void checkReplies(FuzzedLink& link, const juce::var* statusBefore = nullptr);
 
-    const auto state = document["state"].toString();
-    if (! juce::StringArray { "idle", "measuring", "complete", "error", "cancelled" }.contains(state))
-        fail("known state", state);
-    if ((state == "complete") != document["result"].isObject() || (state != "complete" && ! document["result"].isVoid()))
-        fail("result only while complete", link::toJsonText(document));
-}
+// After one message: the published document is whole, and so are the replies. `statusBefore`
+// is the status document built just before the message.
+void checkAfterMessage(FuzzedLink& link, const juce::var& statusBefore);
 
-// After one message: the documents are whole, and a refused request changed nothing.
-inline void checkAfterMessage(FuzzedLink& link, const juce::String& statusBefore)
+// The counters of one measurement only ever grow while it lasts.
+class MeasurementCounters
 {
-    checkStatusDocument(link.handler.buildStatusDocument());
-    checkStatusDocument(link.shared.status.get());
-    for (const auto& text : link.replies.replies)
-    {
-        const auto reply = juce::JSON::parse(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())));
-        const auto type = reply["type"].toString();
-        if (type == "error")
-        {
-            if (reply.getDynamicObject()->getProperties().size() != 5)
-                fail("error reply of five fields", juce::String(text));
-            if (link.statusText() != statusBefore)
-                fail("a refused request changes nothing", statusBefore + "\n" + link.statusText());
-        }
-        else if (type == "status" || type == "hello")
-            checkStatusDocument(reply);
-        else
-            fail("reply type", juce::String(text));
-    }
-    link.replies.replies.clear();
-}
+public:
+    void check(const MeasurementSession& s);
+
+private:
+    juce::String sessionId;
+    double startMs = -1.0;
+    double last[6] = {};
+};
 
 } // namespace velmora::fuzz

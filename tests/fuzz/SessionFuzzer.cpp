@@ -7,6 +7,8 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <cmath>
+
 namespace
 {
 using namespace velmora;
@@ -48,18 +50,43 @@ juce::var message(FuzzedDataProvider& in, int kind)
         default: return player::monitorMessage(who, level(in));
     }
 }
+// Up to five seconds of singing along, 100 ms at a time, as the audio thread and the measuring
+// player would produce it: a live frame, a reference level and a worker turn. The levels follow
+// a phrase pattern, so that a few input bytes reach the end of a measurement.
+void singAlong(fuzz::FuzzedLink& link, FuzzedDataProvider& in, double& seq)
+{
+    const auto& session = link.handler.session();
+    const player::PlayerIdentity who { fuzz::kInstanceId, session.clientId, session.songId, session.revision, session.sessionId };
+    const double offsetDb = in.ConsumeFloatingPointInRange(-12.0, 12.0);
+    const double phraseDb = in.ConsumeFloatingPointInRange(-60.0, -15.0);
+    const int restEvery = in.ConsumeIntegralInRange(2, 12);
+    for (int window = in.ConsumeIntegralInRange(1, 50); window > 0; --window)
+    {
+        const bool voiced = window % restEvery != 0;
+        const double levelDb = voiced ? phraseDb + 3.0 * std::sin(window * 0.7) : -90.0;
+        link.clock.advance(100.0);
+        link.shared.frames.push({ link.clock.nowMs(), levelDb + offsetDb, 0.5, voiced });
+        link.handler.handleLinkMessage(player::referenceMessage(who, { ++seq, levelDb, 0.0, voiced, true }), session.clientPort,
+                                       link.clock.nowMs());
+        fuzz::checkReplies(link);
+        link.worker.advance(link.clock.nowMs());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
     fuzz::FuzzedLink link;
+    fuzz::MeasurementCounters counters;
+    double seq = 100.0;
     while (in.remaining_bytes() > 0)
     {
-        const int op = in.ConsumeIntegralInRange(0, 8);
+        const int op = in.ConsumeIntegralInRange(0, 9);
         if (op <= 4)
         {
-            const auto before = link.statusText();
+            const auto before = link.handler.buildStatusDocument();
             const auto m = message(in, op);
             link.handler.handleLinkMessage(m, kPorts[in.ConsumeIntegralInRange(0, 1)], link.clock.nowMs());
             fuzz::checkAfterMessage(link, before);
@@ -76,9 +103,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                                           in.ConsumeBool() });
         else if (op == 7)
             link.shared.live.cancelRequested.exchange(true);
-        else
+        else if (op == 8)
             link.gateDb = in.ConsumeFloatingPointInRange(-70.0f, -20.0f);
-        fuzz::checkStatusDocument(link.shared.status.get());
+        else
+            singAlong(link, in, seq);
+        link.checkPublished();
+        counters.check(link.handler.session());
     }
     return 0;
 }

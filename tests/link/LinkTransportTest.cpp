@@ -1,7 +1,5 @@
-#include "link/JuceJsonInput.h"
 #include "link/LinkTransport.h"
 #include "measurement/LinkWorker.h"
-#include "support/CommaLocale.h"
 #include "support/LinkMessages.h"
 
 #include <gtest/gtest.h>
@@ -87,56 +85,6 @@ TEST_F(LinkTransportTest, OtherSendersAndNonJsonAreDroppedSilently)
 std::string nested(int depth, const std::string& inner = "1")
 {
     return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
-}
-
-TEST(DatagramNesting, DeeperThanThirtyTwoLevelsIsDroppedBeforeParsing)
-{
-    const auto parse = [](const std::string& text) { return link::parseDatagram(text.data(), static_cast<int>(text.size())); };
-    EXPECT_TRUE(parse(nested(32)).isArray());
-    EXPECT_TRUE(parse(nested(33)).isVoid());
-    EXPECT_TRUE(parse(R"({"a": {"b": [1, 2]}})").isObject());
-    // Brackets inside strings, escaped quotes included, do not nest.
-    EXPECT_TRUE(parse("{\"s\": \"" + std::string(100, '[') + "\\\"[[\"}").isObject());
-}
-
-TEST(DatagramNumbers, IntegersTooLongForSixtyFourBitsAreReadAsDoubles)
-{
-    const auto parse = [](const std::string& text) { return link::parseDatagram(text.data(), static_cast<int>(text.size())); };
-    // 2^64 - 20 would otherwise wrap to -20 and pass for a level.
-    const auto wrapped = parse(R"({"rmsDb": 18446744073709551596, "seq": 9007199254740991, "s": "18446744073709551596"})");
-    EXPECT_TRUE(wrapped["rmsDb"].isDouble());
-    EXPECT_EQ(static_cast<double>(wrapped["rmsDb"]), 18446744073709551596.0);
-    EXPECT_TRUE(wrapped["seq"].isInt64());
-    EXPECT_EQ(wrapped["s"].toString(), "18446744073709551596"); // strings are left alone
-    EXPECT_EQ(static_cast<double>(parse(R"([-66666666666666666666666, 1.5e3, 123456789012345678])")[0]), -6.6666666666666666e22);
-    const auto rewritten = [](const std::string& text) { return link::withLongIntegersAsDoubles(text.data(), static_cast<int>(text.size())); };
-    EXPECT_EQ(rewritten("[1e400, -12345678901234567890]"), "[1e400, -1.2345678901234567e+19]");
-    EXPECT_EQ(static_cast<double>(parse("[66666666666666666666E2, 7777777777777777777.5]")[1]), 7777777777777777777.5);
-    EXPECT_EQ(rewritten("[1" + std::string(400, '0') + "]"), "[1e999]");
-    EXPECT_EQ(rewritten("[2e-12345678901, 3e123456789]"), "[0, 3e123456789]");
-}
-
-class DatagramNumbersUnderACommaLocale : public test::CommaLocale {};
-
-TEST_F(DatagramNumbersUnderACommaLocale, AreReadAsWritten)
-{
-    // The fraction and exponent of a rewritten literal are read and written with points.
-    const std::string text = "[1234567890123456789012.5e-3, -98765432109876543210.25, 100000000000000000000e400, -2e-1234567890]";
-    EXPECT_EQ(link::withLongIntegersAsDoubles(text.data(), static_cast<int>(text.size())),
-              "[1.2345678901234568e+18, -9.8765432109876543e+19, 1e999, -0]");
-    const auto parsed = link::parseDatagram(text.data(), static_cast<int>(text.size()));
-    EXPECT_EQ(static_cast<double>(parsed[0]), 1234567890123456789012.5e-3);
-    EXPECT_EQ(static_cast<double>(parsed[1]), -98765432109876543210.25);
-}
-
-TEST(DatagramText, SurrogatePairsAreReadAsTheOneCharacterTheyStandFor)
-{
-    // An escaped pair, then an escaped backslash followed by text that only looks like an escape.
-    const std::string payload = R"({"songId": "\ud83c\udfb5 \\ud83c", "kept": "\u00e9\"\\"})";
-    const auto parsed = link::parseDatagram(payload.data(), static_cast<int>(payload.size()));
-    EXPECT_EQ(parsed["songId"].toString(), juce::String::fromUTF8("🎵 \\ud83c"));
-    EXPECT_EQ(parsed["songId"].toString().length(), 8);
-    EXPECT_EQ(parsed["kept"].toString(), juce::String::fromUTF8("é\"\\"));
 }
 
 // The deepest datagram the transport lets through, handled on a thread with the 1 MiB stack

@@ -1,5 +1,6 @@
 #include "PlayerMessages.h"
 
+#include "link/LinkKeys.h"
 #include "link/LinkProtocol.h"
 
 namespace velmora::player
@@ -12,17 +13,17 @@ using link::kReferenceMetric;
 juce::DynamicObject* envelope(const char* type, const juce::String& instanceId)
 {
     auto* message = new juce::DynamicObject();
-    message->setProperty("v", kProtocolVersion);
-    message->setProperty("type", type);
-    message->setProperty("instanceId", instanceId);
+    message->setProperty(link::keys::v, kProtocolVersion);
+    message->setProperty(link::keys::type, type);
+    message->setProperty(link::keys::instanceId, instanceId);
     return message;
 }
 
 juce::var sessionMessage(const char* type, const PlayerIdentity& who)
 {
     auto* message = envelope(type, who.instanceId);
-    message->setProperty("sessionId", who.sessionId);
-    message->setProperty("clientId", who.clientId);
+    message->setProperty(link::keys::sessionId, who.sessionId);
+    message->setProperty(link::keys::clientId, who.clientId);
     return message;
 }
 } // namespace
@@ -30,22 +31,22 @@ juce::var sessionMessage(const char* type, const PlayerIdentity& who)
 juce::var discoverMessage()
 {
     auto* message = new juce::DynamicObject();
-    message->setProperty("v", kProtocolVersion);
-    message->setProperty("type", "discover");
+    message->setProperty(link::keys::v, kProtocolVersion);
+    message->setProperty(link::keys::type, "discover");
     return message;
 }
 
 juce::var monitorMessage(const PlayerIdentity& who, const ReferenceLevel& level)
 {
     auto* message = envelope("monitor", who.instanceId);
-    message->setProperty("clientId", who.clientId);
-    message->setProperty("songId", who.songId);
-    message->setProperty("revision", who.revision);
-    message->setProperty("seq", level.seq);
-    message->setProperty("rmsDb", level.rmsDb);
-    message->setProperty("ageMs", level.ageMs);
-    message->setProperty("playing", level.playing);
-    message->setProperty("referenceMetric", kReferenceMetric);
+    message->setProperty(link::keys::clientId, who.clientId);
+    message->setProperty(link::keys::songId, who.songId);
+    message->setProperty(link::keys::revision, who.revision);
+    message->setProperty(link::keys::seq, level.seq);
+    message->setProperty(link::keys::rmsDb, level.rmsDb);
+    message->setProperty(link::keys::ageMs, level.ageMs);
+    message->setProperty(link::keys::playing, level.playing);
+    message->setProperty(link::keys::referenceMetric, kReferenceMetric);
     return message;
 }
 
@@ -54,13 +55,13 @@ juce::var startMessage(const PlayerIdentity& who, const juce::Array<juce::var>& 
 {
     auto message = sessionMessage("start", who);
     auto* fields = message.getDynamicObject();
-    fields->setProperty("songId", who.songId);
-    fields->setProperty("revision", who.revision);
-    fields->setProperty("gainCurve", gainCurve);
-    fields->setProperty("currentPercent", currentPercent);
-    fields->setProperty("durationSeconds", durationSeconds);
-    fields->setProperty("playing", true);
-    fields->setProperty("referenceMetric", kReferenceMetric);
+    fields->setProperty(link::keys::songId, who.songId);
+    fields->setProperty(link::keys::revision, who.revision);
+    fields->setProperty(link::keys::gainCurve, gainCurve);
+    fields->setProperty(link::keys::currentPercent, currentPercent);
+    fields->setProperty(link::keys::durationSeconds, durationSeconds);
+    fields->setProperty(link::keys::playing, true);
+    fields->setProperty(link::keys::referenceMetric, kReferenceMetric);
     return message;
 }
 
@@ -78,13 +79,13 @@ juce::var referenceMessage(const PlayerIdentity& who, const ReferenceLevel& leve
 {
     auto message = sessionMessage("reference", who);
     auto* fields = message.getDynamicObject();
-    fields->setProperty("seq", level.seq);
-    fields->setProperty("songId", who.songId);
-    fields->setProperty("revision", who.revision);
-    fields->setProperty("playing", level.playing);
-    fields->setProperty("rmsDb", level.rmsDb);
-    fields->setProperty("active", level.active);
-    fields->setProperty("ageMs", level.ageMs);
+    fields->setProperty(link::keys::seq, level.seq);
+    fields->setProperty(link::keys::songId, who.songId);
+    fields->setProperty(link::keys::revision, who.revision);
+    fields->setProperty(link::keys::playing, level.playing);
+    fields->setProperty(link::keys::rmsDb, level.rmsDb);
+    fields->setProperty(link::keys::active, level.active);
+    fields->setProperty(link::keys::ageMs, level.ageMs);
     return message;
 }
 

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// The keys of the link's JSON objects, each made once: a juce::Identifier made from text looks
+// the text up in JUCE's global string pool under a lock, too slow to repeat for every field of
+// every datagram and document.
+namespace velmora::link::keys
+{
+
+inline const juce::Identifier v { "v" };
+inline const juce::Identifier product { "product" };
+inline const juce::Identifier version { "version" };
+inline const juce::Identifier type { "type" };
+inline const juce::Identifier instanceId { "instanceId" };
+inline const juce::Identifier port { "port" };
+inline const juce::Identifier sessionId { "sessionId" };
+inline const juce::Identifier songId { "songId" };
+inline const juce::Identifier revision { "revision" };
+inline const juce::Identifier state { "state" };
+inline const juce::Identifier code { "code" };
+inline const juce::Identifier message { "message" };
+inline const juce::Identifier durationSeconds { "durationSeconds" };
+inline const juce::Identifier elapsedSeconds { "elapsedSeconds" };
+inline const juce::Identifier liveVoicedSeconds { "liveVoicedSeconds" };
+inline const juce::Identifier referenceVoicedSeconds { "referenceVoicedSeconds" };
+inline const juce::Identifier pairedSeconds { "pairedSeconds" };
+inline const juce::Identifier audioSeconds { "audioSeconds" };
+inline const juce::Identifier liveDb { "liveDb" };
+inline const juce::Identifier voiced { "voiced" };
+inline const juce::Identifier monitorVersion { "monitorVersion" };
+inline const juce::Identifier referenceConnected { "referenceConnected" };
+inline const juce::Identifier referencePlaying { "referencePlaying" };
+inline const juce::Identifier referenceDb { "referenceDb" };
+inline const juce::Identifier displaySongId { "displaySongId" };
+inline const juce::Identifier displayRevision { "displayRevision" };
+inline const juce::Identifier plotGeneration { "plotGeneration" };
+inline const juce::Identifier currentPercent { "currentPercent" };
+inline const juce::Identifier result { "result" };
+inline const juce::Identifier clientId { "clientId" };
+inline const juce::Identifier seq { "seq" };
+inline const juce::Identifier rmsDb { "rmsDb" };
+inline const juce::Identifier ageMs { "ageMs" };
+inline const juce::Identifier playing { "playing" };
+inline const juce::Identifier active { "active" };
+inline const juce::Identifier referenceMetric { "referenceMetric" };
+inline const juce::Identifier gainCurve { "gainCurve" };
+
+} // namespace velmora::link::keys
