@@ -13,7 +13,6 @@ namespace
 using namespace palette;
 using editor::setEditorFont;
 
-const juce::Colour kBackgroundColour { 0xff1c1e25 };
 const juce::Colour kPanelColour { 0xff14161c };
 const juce::Colour kMeterWellColour { 0xff0e1015 };
 const juce::Colour kSeparatorColour { 0xff363942 };
@@ -166,7 +165,7 @@ juce::String resultHeading(const juce::var& status)
 void paintEditor(juce::Graphics& g, int width, const ChartSnapshot& snapshot, const juce::var& status,
                  const std::function<void(juce::Graphics&)>& paintChartHere)
 {
-    g.fillAll(kBackgroundColour);
+    g.fillAll(backgroundColour);
     paintHeader(g, width, snapshot);
     paintLegend(g);
     paintChartHere(g);

@@ -10,8 +10,6 @@ namespace
 {
 using namespace palette;
 
-const juce::Colour kPlotColour { 0xff16181f };
-const juce::Colour kGridColour { 0xff2a2d36 };
 const juce::Colour kGridMinus24Colour { 0xff353842 };
 const juce::Colour kTimeGridColour { 0xff262932 };
 const juce::Colour kHoverBoxColour { 0xf52b2e38 };
@@ -109,7 +107,7 @@ void paintLevelGrid(juce::Graphics& g, const juce::Rectangle<float>& area)
     for (const int db : kLevelGridDb)
     {
         const int y = static_cast<int>(chart::dbToY(area, db));
-        g.setColour(db == -24 ? kGridMinus24Colour : kGridColour);
+        g.setColour(db == -24 ? kGridMinus24Colour : gridColour);
         g.drawHorizontalLine(y, area.getX(), area.getRight());
         g.setColour(mutedTextColour);
         g.drawText(juce::String(db), 18, y - 8, 31, 16, juce::Justification::right);
@@ -187,7 +185,7 @@ void paintHoverReadout(juce::Graphics& g, const ChartView& view)
 
 void paintChart(juce::Graphics& g, const ChartView& view)
 {
-    g.setColour(kPlotColour);
+    g.setColour(plotColour);
     g.fillRect(view.area);
 
     editor::setEditorFont(g, 11.0f);

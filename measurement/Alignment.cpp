@@ -62,25 +62,32 @@ bool isSteadyFrame(const std::vector<LevelFrame>& frames, std::size_t k)
     return highest - lowest <= kSteadyRangeDb;
 }
 
-AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& live, const std::vector<ReferenceFrame>& reference, int offsetMs)
+std::vector<FramePair> pairFrames(const std::vector<LevelFrame>& live, const std::vector<ReferenceFrame>& reference, int offsetMs)
 {
-    AlignmentCandidate candidate;
-    candidate.offsetMs = offsetMs;
-    std::vector<double> steadyDiffs;
-
+    std::vector<FramePair> pairs;
+    pairs.reserve(std::min(live.size(), reference.size()));
     std::size_t j = 0;
     for (std::size_t i = 0; i < live.size() && j < reference.size(); ++i)
     {
         const double t = live[i].timeMs - offsetMs;
         while (j + 1 < reference.size() && std::abs(reference[j].timeMs - t) >= std::abs(reference[j + 1].timeMs - t))
             ++j;
-        if (std::abs(reference[j].timeMs - t) > kMaxPairDistanceMs)
-            continue;
+        if (std::abs(reference[j].timeMs - t) <= kMaxPairDistanceMs)
+            pairs.push_back({ i, j++ }); // a reference frame pairs at most once
+    }
+    return pairs;
+}
 
-        const std::size_t m = j++; // a reference frame pairs at most once
+AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& live, const std::vector<ReferenceFrame>& reference, int offsetMs)
+{
+    AlignmentCandidate candidate;
+    candidate.offsetMs = offsetMs;
+    std::vector<double> steadyDiffs;
+
+    for (const auto [i, m] : pairFrames(live, reference, offsetMs))
+    {
         if (! (live[i].voiced && reference[m].voiced))
             continue;
-
         const double d = live[i].rmsDb - reference[m].rmsDb;
         candidate.diffs.push_back(d);
         if (isSteadyFrame(live, i) && isSteadyFrame(reference, m))

@@ -26,8 +26,18 @@ double spreadOf(const std::vector<double>& values);
 // 160 ms, levels within 8 dB.
 bool isSteadyFrame(const std::vector<LevelFrame>& frames, std::size_t k);
 
+// One live frame and the reference frame paired with it, by their indices.
+struct FramePair
+{
+    std::size_t live, reference;
+};
+
 // Pairs each live frame, shifted back by the offset, with the nearest unused reference frame
-// within 70 ms, walking both lists once.
+// within 70 ms, walking both lists once. Voiced or not.
+std::vector<FramePair> pairFrames(const std::vector<LevelFrame>& liveFrames,
+                                  const std::vector<ReferenceFrame>& referenceFrames, int offsetMs);
+
+// The pairs at this offset in which both frames are voiced, with their level differences.
 AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& liveFrames,
                                   const std::vector<ReferenceFrame>& referenceFrames, int offsetMs);
 

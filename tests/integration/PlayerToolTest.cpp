@@ -2,8 +2,13 @@
 // built Velmora.vst3 playing in the host tool.
 
 #include "demo/DemoMaterial.h"
+#include "editor/ChartMath.h"
+#include "editor/Palette.h"
+#include "player/AnalysisPlot.h"
 #include "plugin/BalanceProcessor.h"
 #include "support/HostTool.h"
+#include "support/Pixels.h"
+#include "support/Signals.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,33 @@ using test::ToolRun;
 ToolRun player(const juce::StringArray& args)
 {
     return test::runTool(VELMORA_PLAYER_PATH, args);
+}
+
+// The status document a run printed with --json.
+juce::var statusOf(const ToolRun& run)
+{
+    for (const auto& line : run.lines())
+        if (line.startsWith("{"))
+            return juce::JSON::parse(line);
+    return {};
+}
+
+double effectiveGainDb(const juce::var& status)
+{
+    return 20.0 * std::log10(static_cast<double>(status["result"]["targetEffectiveGain"]));
+}
+
+// `seconds` of a 200 Hz tone at `db` dBFS RMS (silence below -120), in `channels` channels.
+player::AudioClip tone(double db, double seconds, int channels = 1, double sampleRate = 48000.0)
+{
+    player::AudioClip clip;
+    clip.sampleRate = sampleRate;
+    const auto sampleAt = test::sine(200.0, db < -120.0 ? 0.0 : test::sineAmplitudeForDb(db), sampleRate);
+    std::vector<float> samples(static_cast<std::size_t>(seconds * sampleRate));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = sampleAt(static_cast<int>(i));
+    clip.channels.assign(static_cast<std::size_t>(channels), samples);
+    return clip;
 }
 
 // The demo's two WAV files in a temporary folder, with the singer `offsetDb` off the original.
@@ -37,6 +69,38 @@ protected:
 
     juce::String vocal() const { return folder.getChildFile("vocal.wav").getFullPathName(); }
     juce::String live() const { return folder.getChildFile("live.wav").getFullPathName(); }
+
+    juce::String written(const char* name, const player::AudioClip& clip) const
+    {
+        juce::String error;
+        const auto file = folder.getChildFile(name);
+        EXPECT_TRUE(player::writeWav(file, clip, error)) << error;
+        return file.getFullPathName();
+    }
+
+    // The built plug-in in the host tool plays `take` in real time while the player measures for
+    // 10 s; the player's output.
+    ToolRun measureInRealTime(const juce::String& take) const
+    {
+        const auto startAt = juce::String(juce::Time::currentTimeMillis() + test::kHostStartupMs);
+        juce::ChildProcess host;
+        if (! host.start(test::hostCommand({ "stream", test::bundlePath(), "--wav", test::hostPath(juce::File(take)),
+                                             "--realtime", "--start-at", startAt })))
+            return { -1, "the host tool did not start" };
+        if (! test::waitForInstance(test::kHostStartupMs))
+            return { -1, "the plug-in never answered" };
+        auto run = player({ "measure", "--wav", vocal(), "--start-at", startAt, "--duration", "10", "--json" });
+        host.kill();
+        return run;
+    }
+
+    // The same measurement offline.
+    ToolRun analyze(const juce::String& take, const juce::StringArray& more = {}) const
+    {
+        juce::StringArray args { "analyze", "--live", take, "--reference", vocal(), "--duration", "10", "--json" };
+        args.addArray(more);
+        return player(args);
+    }
 
     static constexpr double kOffsetDb = -6.0;
     const juce::File folder = juce::File::createTempFile("velmora-player-test");
@@ -81,16 +145,9 @@ TEST_F(PlayerToolTest, ChoosesAmongInstancesAndReportsErrorReplies)
         << refused.output;
 }
 
-TEST_F(PlayerToolTest, MeasuresTheBuiltPlugInPlayingInTheHost)
+TEST_F(PlayerToolTest, MeasuresTheBuiltPlugInPlayingInTheHostAsTheOfflineAnalysisDoes)
 {
-    const auto startAt = juce::String(juce::Time::currentTimeMillis() + test::kHostStartupMs);
-    juce::ChildProcess host;
-    ASSERT_TRUE(host.start(test::hostCommand({ "stream", test::bundlePath(), "--wav", test::hostPath(juce::File(live())),
-                                               "--realtime", "--start-at", startAt })));
-    ASSERT_TRUE(test::waitForInstance(test::kHostStartupMs)) << "the plug-in never answered";
-
-    const auto run = player({ "measure", "--wav", vocal(), "--start-at", startAt, "--duration", "10", "--json" });
-    host.kill();
+    const auto run = measureInRealTime(live());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_TRUE(run.output.contains("\"state\": \"complete\"")) << run.output;
 
@@ -99,6 +156,84 @@ TEST_F(PlayerToolTest, MeasuresTheBuiltPlugInPlayingInTheHost)
     const auto* recommended = std::find_if(lines.begin(), lines.end(), [](const auto& l) { return l.contains("recommended accompaniment volume"); });
     ASSERT_NE(recommended, lines.end()) << run.output;
     EXPECT_NEAR(recommended->fromFirstOccurrenceOf(": ", false, false).getDoubleValue(), 70.8, 2.0) << run.output;
+
+    const auto offline = analyze(live());
+    ASSERT_EQ(offline.exitCode, 0) << offline.output;
+    EXPECT_NEAR(effectiveGainDb(statusOf(offline)), effectiveGainDb(statusOf(run)), 0.2) << offline.output;
+}
+
+TEST_F(PlayerToolTest, FindsTheAlignmentOfALateTakeAsTheRealTimeRunDoes)
+{
+    demo::SingerPath late;
+    late.levelOffsetDb = kOffsetDb;
+    late.latencyMs = 600.0;
+    juce::String error;
+    const auto original = player::readWav(juce::File(vocal()), error);
+    ASSERT_TRUE(original) << error;
+    const auto take = written("late.wav", demo::liveVocalBus(*original, late));
+
+    const auto realTime = measureInRealTime(take);
+    const auto offline = analyze(take);
+    ASSERT_EQ(statusOf(realTime)["state"], statusOf(offline)["state"]) << realTime.output << offline.output;
+    EXPECT_EQ(statusOf(offline)["result"]["alignmentMs"], statusOf(realTime)["result"]["alignmentMs"]) << realTime.output << offline.output;
+}
+
+TEST_F(PlayerToolTest, AnalysisEndsAsTheMeasurementWould)
+{
+    const auto silentTake = analyze(written("silent-take.wav", tone(-200.0, 14.0)));
+    EXPECT_EQ(silentTake.exitCode, 1);
+    EXPECT_EQ(statusOf(silentTake)["code"], "no_vocal") << silentTake.output;
+
+    const auto silentVocal = player({ "analyze", "--live", live(), "--reference", written("silent-vocal.wav", tone(-200.0, 14.0)),
+                                      "--duration", "10", "--json" });
+    EXPECT_EQ(silentVocal.exitCode, 1);
+    EXPECT_EQ(statusOf(silentVocal)["code"], "no_reference_vocal") << silentVocal.output;
+}
+
+TEST_F(PlayerToolTest, AnalysisExplainsWhatIsWrong)
+{
+    const auto notAudio = folder.getChildFile("notes.txt");
+    notAudio.replaceWithText("la la la");
+    const auto shortCurve = folder.getChildFile("curve.txt");
+    shortCurve.replaceWithText("0 0.5 1");
+    const struct { juce::StringArray args; const char* says; } cases[] = {
+        { { "analyze", "--reference", vocal() }, "--live take.wav is missing" },
+        { { "analyze", "--live", folder.getChildFile("none.wav").getFullPathName(), "--reference", vocal() }, "none.wav" },
+        { { "analyze", "--live", notAudio.getFullPathName(), "--reference", vocal() }, "notes.txt is not a WAV file" },
+        { { "analyze", "--live", written("surround.wav", tone(-20.0, 14.0, 6)), "--reference", vocal() }, "must be mono or stereo" },
+        { { "analyze", "--live", written("rate.wav", tone(-20.0, 14.0, 1, 44100.0)), "--reference", vocal() }, "the same rate" },
+        { { "analyze", "--live", live(), "--reference", vocal(), "--from", "5", "--duration", "10" }, "lies beyond the take" },
+        { { "analyze", "--live", live(), "--reference", vocal(), "--duration", "5" }, "10 to 60 seconds" },
+        { { "analyze", "--live", live(), "--reference", vocal(), "--curve", shortCurve.getFullPathName() }, "a curve needs 101 gains" },
+    };
+    for (const auto& c : cases)
+    {
+        const auto run = player(c.args);
+        EXPECT_EQ(run.exitCode, 1) << c.args.joinIntoString(" ");
+        EXPECT_TRUE(run.output.contains(c.says)) << c.says << "\n" << run.output;
+        EXPECT_FALSE(run.output.contains("recommended")) << run.output;
+    }
+}
+
+TEST_F(PlayerToolTest, PlotsBothCurvesAndThePairs)
+{
+    const auto plot = folder.getChildFile("analysis.png");
+    const auto run = player({ "analyze", "--live", written("tone-live.wav", tone(-20.0, 14.0)), "--reference",
+                              written("tone-vocal.wav", tone(-26.0, 14.0)), "--duration", "10", "--plot", plot.getFullPathName() });
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const auto image = juce::ImageFileFormat::loadFrom(plot);
+    ASSERT_EQ(image.getWidth(), player::AnalysisPlotLayout::kWidth);
+
+    using namespace palette;
+    const auto& area = player::AnalysisPlotLayout::plotArea;
+    const int middle = static_cast<int>(area.getCentreX());
+    EXPECT_TRUE(test::pixelIs(image, 5, 5, backgroundColour));
+    EXPECT_TRUE(test::pixelIs(image, middle, static_cast<int>(chart::dbToY(area, -60.0)) + 5, plotColour));
+    // The live level 6 dB above the reference: amber at -20 dB, cyan at -26 dB, dots on both.
+    EXPECT_TRUE(test::anyPixel(image, { middle - 4, static_cast<int>(chart::dbToY(area, -20.0)) - 2, 8, 5 }, liveCurveColour, 40));
+    EXPECT_TRUE(test::anyPixel(image, { middle - 4, static_cast<int>(chart::dbToY(area, -26.0)) - 2, 8, 5 }, referenceCurveColour, 40));
+    EXPECT_FALSE(test::anyPixel(image, { middle - 4, static_cast<int>(chart::dbToY(area, -40.0)) - 2, 8, 5 }, liveCurveColour, 40));
+    EXPECT_TRUE(test::anyPixel(image, { 60, 500, 600, 40 }, textColour, 40)); // the recommendation in the caption
 }
 
 } // namespace

@@ -2,10 +2,9 @@
 // measurement offline over demo songs sung at known level offsets, latencies, reverb and noise,
 // and writes the error of the recommended gain against the truth as a Markdown table.
 
-#include "OfflineMeasurement.h"
-
 #include "common/CommandLine.h"
 #include "demo/DemoMaterial.h"
+#include "player/OfflineMeasurement.h"
 
 #include <iostream>
 
@@ -28,13 +27,21 @@ struct Summary
     void add(double errorDb) { worstErrorDb = std::max(worstErrorDb, std::abs(errorDb)); }
 };
 
-juce::String row(const Scenario& s, const accuracy::MeasurementOutcome& o)
+// The recommended effective gain in dB.
+double recommendedGainDb(const juce::var& result)
+{
+    return 20.0 * std::log10(static_cast<double>(result["targetEffectiveGain"]));
+}
+
+juce::String row(const Scenario& s, const MeasurementSession& m)
 {
     const auto head = juce::String::formatted("| %+5.1f | %3.0f | %s | %4.0f | ", s.offsetDb, s.latencyMs, s.reverb ? "on " : "off", s.noiseDbfs);
-    if (o.state != "complete")
-        return head + "— | — | — | — | " + o.code + " |";
-    return head + juce::String::formatted("%+5.2f | %+4d | %4.1f | %4.1f | %s |", o.recommendedGainDb - s.offsetDb, o.alignmentMs,
-                                          o.spreadDb, o.usedSeconds, o.code.toRawUTF8());
+    if (m.state != "complete")
+        return head + "— | — | — | — | " + m.code + " |";
+    const auto& r = m.result;
+    return head + juce::String::formatted("%+5.2f | %+4d | %4.1f | %4.1f | %s |", recommendedGainDb(r) - s.offsetDb,
+                                          static_cast<int>(r["alignmentMs"]), static_cast<double>(r["spreadDb"]),
+                                          static_cast<double>(r["usedSeconds"]), m.code.toRawUTF8());
 }
 } // namespace
 
@@ -57,11 +64,14 @@ int main(int argc, char* argv[])
                 {
                     const Scenario s { offset, latency, reverb, noise };
                     demo::SingerPath path { offset, latency, reverb ? -16.0 : -200.0, noise };
-                    const auto outcome = accuracy::measureOffline(demo::liveVocalBus(original, path), reference, kStartSeconds, kDurationSeconds);
+                    player::MeasurementSettings settings;
+                    settings.startSeconds = kStartSeconds;
+                    settings.durationSeconds = kDurationSeconds;
+                    const auto outcome = player::measureOffline(demo::liveVocalBus(original, path), reference, settings).session;
                     table << row(s, outcome) << "\n";
                     auto& summary = summaries[juce::String::formatted("reverb %s, noise %.0f dBFS", reverb ? "on" : "off", noise)];
                     if (outcome.state == "complete")
-                        summary.add(outcome.recommendedGainDb - offset);
+                        summary.add(recommendedGainDb(outcome.result) - offset);
                     else
                         ++summary.failures;
                     std::cerr << "." << std::flush;

@@ -1,10 +1,8 @@
-#include "GainCurves.h"
+#include "MeasurementReport.h"
 #include "PlayerCommands.h"
 #include "PlayerSession.h"
 
 #include "common/CommandLine.h"
-#include "link/JsonText.h"
-#include "measurement/Recommendation.h"
 
 #include <iostream>
 #include <unistd.h>
@@ -19,28 +17,23 @@ constexpr int kProgressBarWidth = 30;
 
 struct MeasureOptions
 {
-    juce::Array<juce::var> curve;
+    ReportOptions report;
     double percent = 100.0;
     double durationSeconds = 20.0;
     std::size_t leadWindows = 20; // the measurement starts 2 s into the song
-    bool printJson = false;
-    std::optional<double> expectedOffsetDb;
 };
 
 std::optional<MeasureOptions> readOptions(const juce::StringArray& args, juce::String& error)
 {
     using tools::optionValue;
     MeasureOptions options;
-    const auto curve = loadGainCurve(optionValue(args, "curve", "quadratic"), error);
-    if (! curve)
+    const auto report = readReportOptions(args, error);
+    if (! report)
         return std::nullopt;
-    options.curve = *curve;
+    options.report = *report;
     options.percent = optionValue(args, "percent", "100").getDoubleValue();
     options.durationSeconds = optionValue(args, "duration", "20").getDoubleValue();
     options.leadWindows = static_cast<std::size_t>(juce::jmax(0, juce::roundToInt(optionValue(args, "lead", "2").getDoubleValue() * 10.0)));
-    options.printJson = tools::hasFlag(args, "json");
-    if (const auto expected = optionValue(args, "expect-offset-db"); expected.isNotEmpty())
-        options.expectedOffsetDb = expected.getDoubleValue();
     return options;
 }
 
@@ -87,46 +80,6 @@ private:
     int lastLoggedStep = -1;
 };
 
-void printRecommendation(const juce::var& status, const MeasureOptions& options)
-{
-    const auto result = status["result"];
-    std::cout << "\n" << status["message"].toString() << "\n"
-              << juce::String::formatted("  recommended accompaniment volume: %.1f %%\n", static_cast<double>(result["recommendedPercent"]))
-              << juce::String::formatted("  vocal bus cut: %.1f dB%s\n", static_cast<double>(result["reduceVocalDb"]),
-                                         static_cast<bool>(result["capped"]) ? "" : " (not needed)")
-              << juce::String::formatted("  target effective gain: %.4f\n", static_cast<double>(result["targetEffectiveGain"]))
-              << juce::String::formatted("  level difference spread: %.1f dB (confidence %s)\n", static_cast<double>(result["spreadDb"]),
-                                         result["confidence"].toString().toRawUTF8())
-              << juce::String::formatted("  alignment %+d ms, %.1f s of paired singing used, path calibration %+.1f dB\n",
-                                         static_cast<int>(result["alignmentMs"]), static_cast<double>(result["usedSeconds"]),
-                                         static_cast<double>(result["pathOffsetDb"]));
-
-    if (! options.expectedOffsetDb)
-        return;
-    GainCurve curve;
-    for (const auto& gain : options.curve)
-        curve.push_back(gain);
-    const double target = std::pow(10.0, *options.expectedOffsetDb / 20.0);
-    if (target > curve.back())
-        std::cout << juce::String::formatted("  expected from the known %+.1f dB offset: 100 %% and a cut of %.1f dB\n",
-                                             *options.expectedOffsetDb, 20.0 * std::log10(target / curve.back()));
-    else
-        std::cout << juce::String::formatted("  expected from the known %+.1f dB offset: %.1f %%\n", *options.expectedOffsetDb,
-                                             percentForGain(curve, target));
-}
-
-int finish(const juce::var& status, const MeasureOptions& options)
-{
-    if (options.printJson)
-        std::cout << "\n" << link::toJsonText(status) << "\n";
-    if (status["type"] == "error" || status["state"] != "complete")
-    {
-        std::cerr << "\n" << status["state"].toString() << " " << status["code"].toString() << ": " << status["message"].toString() << "\n";
-        return status["state"] == "cancelled" ? 130 : 1;
-    }
-    printRecommendation(status, options);
-    return 0;
-}
 } // namespace
 
 int runMeasure(const juce::StringArray& args)
@@ -148,14 +101,14 @@ int runMeasure(const juce::StringArray& args)
         if (interrupted() && ! started)
             return 130;
         if (interrupted())
-            return finish(link.ask(cancelMessage(session->identity), port), *options);
+            return reportMeasurement(link.ask(cancelMessage(session->identity), port), options->report);
 
         session->sendMonitor(window, ageMs);
         if (! started && window + 1 >= options->leadWindows)
         {
-            const auto answer = link.ask(startMessage(session->identity, options->curve, options->percent, options->durationSeconds), port);
+            const auto answer = link.ask(startMessage(session->identity, options->report.curve, options->percent, options->durationSeconds), port);
             if (answer["type"] != "status")
-                return finish(answer.isObject() ? answer : juce::var(), *options);
+                return reportMeasurement(answer.isObject() ? answer : juce::var(), options->report);
             started = true;
             continue;
         }
@@ -168,7 +121,7 @@ int runMeasure(const juce::StringArray& args)
             link.send(pollMessage(session->identity), port);
             const auto status = nextAnswer(link);
             if (isFinal(status) || status["type"] == "error")
-                return finish(status, *options);
+                return reportMeasurement(status, options->report);
             progress.show(status);
         }
     }
@@ -177,7 +130,7 @@ int runMeasure(const juce::StringArray& args)
     for (auto status = link.ask(pollMessage(session->identity), port);; status = link.ask(pollMessage(session->identity), port))
     {
         if (! status.isObject() || isFinal(status) || status["type"] == "error")
-            return finish(status, *options);
+            return reportMeasurement(status, options->report);
         juce::Thread::sleep(200);
     }
 }

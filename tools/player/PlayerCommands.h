@@ -9,6 +9,7 @@ namespace velmora::player
 int runDiscover(const juce::StringArray& args);
 int runMonitor(const juce::StringArray& args);
 int runMeasure(const juce::StringArray& args);
+int runAnalyze(const juce::StringArray& args);
 
 // Set from the Ctrl-C handler; the running command cancels and ends.
 std::atomic<bool>& interrupted();

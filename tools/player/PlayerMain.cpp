@@ -19,6 +19,10 @@ constexpr const char* kUsage = R"(usage: velmora_player COMMAND [options]
   measure --wav VOCAL.wav          starts a measurement, streams the reference and polls
           [--curve linear|quadratic|cubic|FILE] [--percent P] [--duration S] [--lead S]
           [--json] [--expect-offset-db DB]
+  analyze --live TAKE.wav --reference VOCAL.wav
+                                   the same measurement at once, offline, from a take of the
+          [--curve ...] [--gate DB] [--path-offset DB]   vocal bus and the separated vocal
+          [--from S] [--duration S] [--json] [--plot FILE.png] [--expect-offset-db DB]
 
   common:  [--instance ID | --port PORT] [--song ID] [--revision R] [--client ID]
            [--start-at EPOCH_MS]   the song's start on the wall clock (default: now)
@@ -33,5 +37,5 @@ int main(int argc, char* argv[])
     std::signal(SIGINT, [](int) { velmora::player::interrupted() = true; });
     using namespace velmora::player;
     return velmora::tools::runCommand(velmora::tools::argumentsOf(argc, argv),
-                                      { { "discover", runDiscover }, { "monitor", runMonitor }, { "measure", runMeasure } }, kUsage);
+                                      { { "discover", runDiscover }, { "monitor", runMonitor }, { "measure", runMeasure }, { "analyze", runAnalyze } }, kUsage);
 }

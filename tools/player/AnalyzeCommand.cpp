@@ -1,0 +1,117 @@
+#include "AnalysisPlot.h"
+#include "MeasurementReport.h"
+#include "OfflineMeasurement.h"
+#include "PlayerCommands.h"
+
+#include "common/CommandLine.h"
+
+#include <iostream>
+
+namespace velmora::player
+{
+namespace
+{
+using tools::optionValue;
+
+constexpr double kShortestSeconds = 10.0, kLongestSeconds = 60.0;
+
+struct Analysis
+{
+    AudioClip take, vocal;
+    MeasurementSettings settings;
+    ReportOptions report;
+    juce::File plot;
+};
+
+std::optional<AudioClip> readAudio(const juce::StringArray& args, const char* option, const char* what, juce::String& error)
+{
+    const auto path = optionValue(args, option);
+    if (path.isEmpty())
+    {
+        error = juce::String("--") + option + " " + what + ".wav is missing";
+        return std::nullopt;
+    }
+    auto clip = readWav(juce::File::getCurrentWorkingDirectory().getChildFile(path), error);
+    if (clip && (clip->channels.size() < 1 || clip->channels.size() > 2))
+    {
+        error = path + " has " + juce::String(clip->channels.size()) + " channels; the " + what + " must be mono or stereo, as the vocal bus is";
+        return std::nullopt;
+    }
+    return clip;
+}
+
+double seconds(const AudioClip& clip)
+{
+    return static_cast<double>(clip.length()) / clip.sampleRate;
+}
+
+// Whether the stretch and the settings make a measurement the plug-in would take.
+bool checkSettings(const Analysis& a, juce::String& error)
+{
+    const auto& s = a.settings;
+    const double end = s.startSeconds + s.durationSeconds;
+    if (a.take.sampleRate != a.vocal.sampleRate)
+        error = "the take is at " + juce::String(a.take.sampleRate) + " Hz and the separated vocal at " + juce::String(a.vocal.sampleRate)
+              + " Hz; both must have the same rate";
+    else if (s.durationSeconds < kShortestSeconds || s.durationSeconds > kLongestSeconds)
+        error = "--duration must be 10 to 60 seconds, as the plug-in measures";
+    else if (s.startSeconds < 0.1)
+        error = "--from must be at least 0.1 s: the player starts a measurement after a whole 100 ms window";
+    else if (end > seconds(a.take) || end > seconds(a.vocal))
+        error = "the stretch from " + juce::String(s.startSeconds, 1) + " s to " + juce::String(end, 1) + " s lies beyond the "
+              + (end > seconds(a.take) ? "take (" + juce::String(seconds(a.take), 1) : "separated vocal (" + juce::String(seconds(a.vocal), 1))
+              + " s long)";
+    else if (s.gateDb < -70.0 || s.gateDb > -20.0)
+        error = "--gate must be -70 to -20 dBFS, as the plug-in's voice gate";
+    else if (s.pathOffsetDb < -24.0 || s.pathOffsetDb > 24.0)
+        error = "--path-offset must be -24 to +24 dB, as the plug-in's path calibration";
+    return error.isEmpty();
+}
+
+std::optional<Analysis> readAnalysis(const juce::StringArray& args, juce::String& error)
+{
+    auto take = readAudio(args, "live", "take", error);
+    auto vocal = take ? readAudio(args, "reference", "separated vocal", error) : std::nullopt;
+    auto report = vocal ? readReportOptions(args, error) : std::nullopt;
+    if (! report)
+        return std::nullopt;
+
+    Analysis a { std::move(*take), std::move(*vocal), {}, std::move(*report), {} };
+    a.settings.gainCurve = a.report.curve;
+    a.settings.gateDb = optionValue(args, "gate", "-45").getDoubleValue();
+    a.settings.pathOffsetDb = optionValue(args, "path-offset", "0").getDoubleValue();
+    a.settings.startSeconds = optionValue(args, "from", "2").getDoubleValue();
+    a.settings.durationSeconds = optionValue(args, "duration", "20").getDoubleValue();
+    if (const auto plot = optionValue(args, "plot"); plot.isNotEmpty())
+        a.plot = juce::File::getCurrentWorkingDirectory().getChildFile(plot);
+    if (! checkSettings(a, error))
+        return std::nullopt;
+    return a;
+}
+
+bool writePlot(const juce::File& file, const OfflineMeasurement& measurement, double startSeconds, juce::String& error)
+{
+    const auto image = drawAnalysis(measurement.session, startSeconds);
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    if (out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out))
+        return true;
+    error = "cannot write " + file.getFullPathName();
+    return false;
+}
+} // namespace
+
+int runAnalyze(const juce::StringArray& args)
+{
+    juce::String error;
+    const auto analysis = readAnalysis(args, error);
+    if (! analysis)
+        return tools::reportError(error);
+
+    const auto measurement = measureOffline(analysis->take, ReferenceTrack(analysis->vocal), analysis->settings);
+    if (analysis->plot != juce::File() && ! writePlot(analysis->plot, measurement, analysis->settings.startSeconds, error))
+        return tools::reportError(error);
+    return reportMeasurement(measurement.status, analysis->report);
+}
+
+} // namespace velmora::player

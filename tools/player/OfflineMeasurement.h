@@ -1,0 +1,36 @@
+#pragma once
+
+#include "GainCurves.h"
+#include "ReferenceTrack.h"
+#include "WavFile.h"
+#include "link/MeasurementSession.h"
+
+namespace velmora::player
+{
+
+// What the player and the singer set for one measurement.
+struct MeasurementSettings
+{
+    juce::Array<juce::var> gainCurve = quadraticGainCurve();
+    double currentPercent = 100.0;
+    double gateDb = -45.0;       // the plug-in's "Voice gate"
+    double pathOffsetDb = 0.0;   // the plug-in's "Path calibration"
+    double startSeconds = 2.0;   // where in the song the measurement starts
+    double durationSeconds = 20.0;
+};
+
+// One whole measurement as the plug-in made it.
+struct OfflineMeasurement
+{
+    MeasurementSession session; // its frames, counters, state and result
+    juce::var status;           // the status document a "poll" then gets
+};
+
+// Runs the plug-in's own analysis and measurement code over a take of the live vocal bus and
+// the song's separated vocal, without waiting: the level analyzer over the take at its own rate,
+// the reference levels as the player computes and streams them, and the request handler and
+// the link worker's turns every 10 ms, all on a clock moved by hand. The take and the vocal
+// start together; their rates must be equal.
+OfflineMeasurement measureOffline(const AudioClip& liveBus, const ReferenceTrack& reference, const MeasurementSettings& settings);
+
+} // namespace velmora::player
