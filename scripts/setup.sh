@@ -8,6 +8,7 @@ packages=(
     libfreetype-dev libfontconfig1-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev             # a strict JSON parser for the tests
+    python3-jsonschema             # the link's documents checked against docs/schema
     xvfb xauth x11-utils fonts-wqy-microhei
     clang-14 libclang-rt-14-dev    # the fuzz targets
     locales                        # a comma locale for the tests (de_DE.UTF-8)

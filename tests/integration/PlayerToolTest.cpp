@@ -5,6 +5,8 @@
 #include "editor/ChartMath.h"
 #include "editor/Palette.h"
 #include "player/AnalysisPlot.h"
+#include "player/GainCurves.h"
+#include "player/PlayerMessages.h"
 #include "plugin/BalanceProcessor.h"
 #include "support/HostTool.h"
 #include "support/Pixels.h"
@@ -120,6 +122,8 @@ TEST_F(PlayerToolTest, ExplainsWhatIsWrongWithoutAStackTrace)
     const auto badCurve = player({ "measure", "--wav", vocal(), "--curve", notAudio.getFullPathName() });
     EXPECT_EQ(badCurve.exitCode, 1);
     EXPECT_TRUE(badCurve.output.contains("\"la\" is not a gain")) << badCurve.output;
+    EXPECT_TRUE(player({ "measure", "--wav", vocal(), "--percent", "150" }).output.contains("--percent must be 0 to 100"));
+    EXPECT_TRUE(player({ "measure", "--wav", vocal(), "--duration", "5" }).output.contains("--duration must be 10 to 60"));
 
     const auto nobody = player({ "measure", "--wav", vocal() });
     EXPECT_EQ(nobody.exitCode, 1);
@@ -139,10 +143,13 @@ TEST_F(PlayerToolTest, ChoosesAmongInstancesAndReportsErrorReplies)
     EXPECT_EQ(ambiguous.exitCode, 1);
     EXPECT_TRUE(ambiguous.output.contains("2 Velmora instances answered; choose one")) << ambiguous.output;
 
-    const auto refused = player({ "measure", "--wav", vocal(), "--instance", second.getInstanceId(), "--percent", "150", "--lead", "0" });
+    // Another player measures on the second instance already.
+    player::PlayerLink other;
+    const player::PlayerIdentity someoneElse { second.getInstanceId(), "other-player", "song", "1", "other-measurement" };
+    ASSERT_EQ(other.ask(player::startMessage(someoneElse, player::quadraticGainCurve(), 50.0, 60.0), second.getLinkPort())["state"], "measuring");
+    const auto refused = player({ "measure", "--wav", vocal(), "--instance", second.getInstanceId(), "--lead", "0" });
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_TRUE(refused.output.contains("invalid_request: " + juce::String::fromUTF8("需要播放中的分离人声、有效音量曲线和 10–60 秒检测时长。")))
-        << refused.output;
+    EXPECT_TRUE(refused.output.contains("busy: " + juce::String::fromUTF8("插件正在检测，请等待或取消当前检测。"))) << refused.output;
 }
 
 TEST_F(PlayerToolTest, MeasuresTheBuiltPlugInPlayingInTheHostAsTheOfflineAnalysisDoes)

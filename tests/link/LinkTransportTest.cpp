@@ -1,3 +1,4 @@
+#include "link/JsonText.h"
 #include "link/LinkTransport.h"
 #include "measurement/LinkWorker.h"
 #include "support/LinkMessages.h"
@@ -37,7 +38,7 @@ std::string discoverOfSize(size_t size)
 
 TEST_F(LinkTransportTest, ChineseRepliesArriveAsExactUtf8AtTheSendersPort)
 {
-    player.send(with(startMessage(), "sessionId", ""), linkPort());
+    player.sendBytes(link::toJsonText(with(startMessage(), "sessionId", "")).toStdString(), linkPort()); // no message of a player
     juce::Thread::sleep(20);
     worker.receive(socket);
 

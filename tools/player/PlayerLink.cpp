@@ -2,12 +2,52 @@
 
 #include "link/JsonText.h"
 #include "link/LinkProtocol.h"
+#include "link/LinkTransport.h"
 
 namespace velmora::player
 {
 namespace
 {
 constexpr int kLargestDatagram = 65536;
+
+// With VELMORA_LINK_CAPTURE naming a folder, what the player sends with send() and every
+// datagram it receives are appended there, one JSON text a line, in two files of this process:
+// for checking them against docs/schema.
+class LinkCapture
+{
+public:
+    static LinkCapture& instance()
+    {
+        static LinkCapture capture;
+        return capture;
+    }
+
+    void sent(const std::string& text) { append(sentFile, text); }
+    void received(const std::string& text) { append(receivedFile, text); }
+
+private:
+    LinkCapture()
+    {
+        const auto folder = juce::SystemStats::getEnvironmentVariable("VELMORA_LINK_CAPTURE", {});
+        if (folder.isEmpty())
+            return;
+        const auto process = juce::Uuid().toString();
+        juce::File(folder).createDirectory();
+        sentFile = juce::File(folder).getChildFile(process + "-sent.jsonl");
+        receivedFile = juce::File(folder).getChildFile(process + "-received.jsonl");
+    }
+
+    void append(const juce::File& file, const std::string& text)
+    {
+        if (file == juce::File())
+            return;
+        const juce::ScopedLock lock(writing);
+        file.appendText(juce::String::fromUTF8(text.data(), static_cast<int>(text.size())) + "\n", false, false, "\n");
+    }
+
+    juce::File sentFile, receivedFile;
+    juce::CriticalSection writing;
+};
 } // namespace
 
 PlayerLink::PlayerLink(const juce::String& localAddress)
@@ -22,7 +62,9 @@ void PlayerLink::sendBytes(const std::string& bytes, int toPort)
 
 void PlayerLink::send(const juce::var& message, int toPort)
 {
-    sendBytes(link::toJsonText(message).toStdString(), toPort);
+    const auto text = link::toJsonText(message).toStdString();
+    LinkCapture::instance().sent(text);
+    sendBytes(text, toPort);
 }
 
 std::optional<std::string> PlayerLink::receiveBytes(int timeoutMs)
@@ -36,13 +78,14 @@ std::optional<std::string> PlayerLink::receiveBytes(int timeoutMs)
     if (n <= 0)
         return std::nullopt;
     buffer.resize(static_cast<size_t>(n));
+    LinkCapture::instance().received(buffer);
     return buffer;
 }
 
 juce::var PlayerLink::receive(int timeoutMs)
 {
     const auto bytes = receiveBytes(timeoutMs);
-    return bytes ? juce::JSON::parse(juce::String::fromUTF8(bytes->data(), static_cast<int>(bytes->size()))) : juce::var();
+    return bytes ? link::parseDatagram(bytes->data(), static_cast<int>(bytes->size())) : juce::var();
 }
 
 juce::var PlayerLink::ask(const juce::var& message, int toPort, int timeoutMs)

@@ -18,13 +18,14 @@ public:
     // The local port replies come to; 0 when the socket could not be bound.
     int port() const { return socket.getBoundPort(); }
 
+    // Any bytes, as a faulty or foreign sender would send them.
     void sendBytes(const std::string& bytes, int toPort);
-    // One-line JSON, UTF-8.
+    // A message of the player: one-line JSON, UTF-8.
     void send(const juce::var& message, int toPort);
 
     // The next datagram, or nothing within the time-out.
     std::optional<std::string> receiveBytes(int timeoutMs = 1000);
-    // The next datagram parsed as JSON; void when none came or it was not JSON.
+    // The next datagram parsed as JSON, strictly; void when none came or it was not JSON.
     juce::var receive(int timeoutMs = 1000);
     // Sends, then waits for the answer.
     juce::var ask(const juce::var& message, int toPort, int timeoutMs = 1000);
