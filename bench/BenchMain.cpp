@@ -99,7 +99,7 @@ int main(int argc, char** argv)
     for (const auto& f : figures)
         std::printf("%-40s %10.3f %s\n", f.what.toRawUTF8(), f.value, f.unit.toRawUTF8());
 
-    if (out.isNotEmpty() && ! juce::File::getCurrentWorkingDirectory().getChildFile(out).replaceWithText(markdown(reporter.recorded, figures)))
+    if (out.isNotEmpty() && ! juce::File::getCurrentWorkingDirectory().getChildFile(out).replaceWithText(markdown(reporter.recorded, figures), false, false, "\n"))
         return 1;
     return 0;
 }

@@ -93,7 +93,7 @@ int main(int argc, char* argv[])
         << "|---|---|---|---|---|---|---|---|---|\n"
         << table;
 
-    if (! output.replaceWithText(doc))
+    if (! output.replaceWithText(doc, false, false, "\n"))
         return tools::reportError("cannot write " + output.getFullPathName());
     std::cout << "wrote " << output.getFullPathName() << "\n";
     return 0;

@@ -22,8 +22,7 @@ public:
         return capture;
     }
 
-    void sent(const std::string& text) { append(sentFile, text); }
-    void received(const std::string& text) { append(receivedFile, text); }
+    void add(bool sent, const std::string& text) { append(sent ? sentFile : receivedFile, text); }
 
 private:
     LinkCapture()
@@ -63,7 +62,7 @@ void PlayerLink::sendBytes(const std::string& bytes, int toPort)
 void PlayerLink::send(const juce::var& message, int toPort)
 {
     const auto text = link::toJsonText(message).toStdString();
-    LinkCapture::instance().sent(text);
+    notify(true, text);
     sendBytes(text, toPort);
 }
 
@@ -78,7 +77,7 @@ std::optional<std::string> PlayerLink::receiveBytes(int timeoutMs)
     if (n <= 0)
         return std::nullopt;
     buffer.resize(static_cast<size_t>(n));
-    LinkCapture::instance().received(buffer);
+    notify(false, buffer);
     return buffer;
 }
 
@@ -86,6 +85,13 @@ juce::var PlayerLink::receive(int timeoutMs)
 {
     const auto bytes = receiveBytes(timeoutMs);
     return bytes ? link::parseDatagram(bytes->data(), static_cast<int>(bytes->size())) : juce::var();
+}
+
+void PlayerLink::notify(bool sent, const std::string& text) const
+{
+    LinkCapture::instance().add(sent, text);
+    if (observer)
+        observer(sent, text);
 }
 
 juce::var PlayerLink::ask(const juce::var& message, int toPort, int timeoutMs)

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,8 +31,15 @@ public:
     // Sends, then waits for the answer.
     juce::var ask(const juce::var& message, int toPort, int timeoutMs = 1000);
 
+    // Called with every message sent with send() (`sent` true) and every datagram received.
+    using Observer = std::function<void(bool sent, const std::string& text)>;
+    void observe(Observer observerToUse) { observer = std::move(observerToUse); }
+
 private:
+    void notify(bool sent, const std::string& text) const;
+
     juce::DatagramSocket socket { false };
+    Observer observer;
 };
 
 } // namespace velmora::player

@@ -6,7 +6,6 @@ namespace
 {
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlocksPerFrame = 10;
-constexpr double kReferenceBelowLiveDb = 4.0;
 
 // A sung line: notes of 400 ms on a pentatonic figure, phrases of 3.2 s with 0.8 s rests,
 // swelling between -26 and -14 dBFS.
@@ -24,7 +23,7 @@ struct Melody
 };
 } // namespace
 
-StagedPlugin::StagedPlugin()
+StagedPlugin::StagedPlugin(double referenceAboveLive) : referenceAboveLiveDb(referenceAboveLive)
 {
     plugin.prepareToPlay(kSampleRate, block.getNumSamples());
     for (int i = 0; i < 200 && (port = plugin.getLinkPort()) == 0; ++i)
@@ -72,7 +71,7 @@ void StagedPlugin::step(bool measuring)
         plugin.processBlock(block, midi);
     }
 
-    const ReferenceLevel level { ++seq, resting ? -90.0 : liveDb - kReferenceBelowLiveDb, 0.0, ! resting, true };
+    const ReferenceLevel level { ++seq, resting ? -90.0 : liveDb + referenceAboveLiveDb, 0.0, ! resting, true };
     link.send(monitorMessage(identity, level), port);
     if (measuring)
         link.send(referenceMessage(identity, level), port);
@@ -80,10 +79,11 @@ void StagedPlugin::step(bool measuring)
     ++frameIndex;
 }
 
-// Datagrams are handled in order: once "discover" is answered, the step's messages are in.
+// Datagrams are handled in order of arrival, whoever sent them: once a "discover" from a link
+// of its own is answered, everything the player sent before is in.
 void StagedPlugin::waitForWorker()
 {
-    link.ask(discoverMessage(), port);
+    syncLink.ask(discoverMessage(), port);
 }
 
 juce::var StagedPlugin::startMeasurement(double durationSeconds)

@@ -13,7 +13,8 @@ namespace velmora::player
 class StagedPlugin
 {
 public:
-    StagedPlugin();
+    // The player streams the original vocal `referenceAboveLiveDb` above the live level.
+    explicit StagedPlugin(double referenceAboveLiveDb = -4.0);
 
     // Sings for `seconds` in 100 ms steps; the player streams "monitor" levels of the original
     // vocal and, while `measuring`, "reference" levels too.
@@ -26,15 +27,21 @@ public:
     void switchSong(const juce::String& songId) { identity.songId = songId; }
 
     BalanceProcessor& processor() { return plugin; }
+    // The player's end of the link and who it is: its messages, the replies it gets.
+    PlayerLink& playerLink() { return link; }
+    const PlayerIdentity& player() const { return identity; }
+    int pluginPort() const { return port; }
+    // Returns once the plug-in has handled every datagram sent so far.
+    void waitForWorker();
 
 private:
     void step(bool measuring);
-    void waitForWorker();
     void waitForChartPoint();
 
+    const double referenceAboveLiveDb;
     ManualClock clock;
     BalanceProcessor plugin { clock };
-    PlayerLink link;
+    PlayerLink link, syncLink;
     PlayerIdentity identity;
     int port = 0;
     int frameIndex = 0;
