@@ -10,13 +10,9 @@ export WINEARCH=win64 WINEDEBUG=-all
 # No Mono or Gecko installers on the first start.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-display=90
-while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -noreset -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'wineserver -k 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=":$display"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source scripts/lib/display.sh
+start_display
+trap 'wineserver -k 2>/dev/null || true; stop_display' EXIT
 
 [ -f "$WINEPREFIX/system.reg" ] || wineboot --init >/dev/null 2>&1
 wineserver -w
