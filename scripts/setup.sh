@@ -12,6 +12,7 @@ packages=(
     xvfb xauth x11-utils fonts-wqy-microhei
     clang-14 libclang-rt-14-dev    # the fuzz targets
     locales                        # a comma locale for the tests (de_DE.UTF-8)
+    ardour                         # a real DAW hosting the plug-in in the tests
 )
 
 missing=()

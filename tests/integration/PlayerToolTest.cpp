@@ -8,8 +8,8 @@
 #include "player/GainCurves.h"
 #include "player/PlayerMessages.h"
 #include "plugin/BalanceProcessor.h"
-#include "support/HostTool.h"
 #include "support/Pixels.h"
+#include "support/PlayerTool.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -20,24 +20,9 @@ namespace
 {
 using test::ToolRun;
 
-ToolRun player(const juce::StringArray& args)
-{
-    return test::runTool(VELMORA_PLAYER_PATH, args);
-}
-
-// The status document a run printed with --json.
-juce::var statusOf(const ToolRun& run)
-{
-    for (const auto& line : run.lines())
-        if (line.startsWith("{"))
-            return juce::JSON::parse(line);
-    return {};
-}
-
-double effectiveGainDb(const juce::var& status)
-{
-    return 20.0 * std::log10(static_cast<double>(status["result"]["targetEffectiveGain"]));
-}
+using test::effectiveGainDb;
+using test::player;
+using test::statusOf;
 
 // `seconds` of a 200 Hz tone at `db` dBFS RMS (silence below -120), in `channels` channels.
 player::AudioClip tone(double db, double seconds, int channels = 1, double sampleRate = 48000.0)
@@ -84,16 +69,7 @@ protected:
     // 10 s; the player's output.
     ToolRun measureInRealTime(const juce::String& take) const
     {
-        const auto startAt = juce::String(juce::Time::currentTimeMillis() + test::kHostStartupMs);
-        juce::ChildProcess host;
-        if (! host.start(test::hostCommand({ "stream", test::bundlePath(), "--wav", test::hostPath(juce::File(take)),
-                                             "--realtime", "--start-at", startAt })))
-            return { -1, "the host tool did not start" };
-        if (! test::waitForInstance(test::kHostStartupMs))
-            return { -1, "the plug-in never answered" };
-        auto run = player({ "measure", "--wav", vocal(), "--start-at", startAt, "--duration", "10", "--json" });
-        host.kill();
-        return run;
+        return test::measureInTheHostTool(juce::File(take), juce::File(vocal()), 10);
     }
 
     // The same measurement offline.

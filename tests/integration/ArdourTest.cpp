@@ -1,0 +1,199 @@
+// Ardour, a real DAW, hosts the built Velmora.vst3: a session plays the demo singer's track
+// through it in real time while the reference player measures; its parameters come back when
+// the session opens in a new Ardour process; removing it stops its link at once.
+//
+// Headless Ardour (ardour7-lua) plays with its "None (Dummy)" backend in real time. It reads
+// only its VST3 scan cache, so its scanner runs first, and it has no audio import, so the
+// singer's files and region are written into the saved session as an import would.
+
+#include "demo/DemoMaterial.h"
+#include "support/PlayerTool.h"
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+namespace velmora
+{
+namespace
+{
+using test::ToolRun;
+
+constexpr double kSampleRate = 48000.0;
+constexpr double kSuperclockPerSecond = 282240000.0; // Ardour 7's time unit
+constexpr int kMeasureSeconds = 20;
+constexpr double kGateDb = -47.5, kPathOffsetDb = 1.5;
+const juce::File kArdourLua("/usr/bin/ardour7-lua");
+const juce::File kScanner("/usr/lib/ardour7/ardour-vst3-scanner");
+
+class ArdourHost : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (! kArdourLua.existsAsFile() || ! kScanner.existsAsFile())
+            GTEST_SKIP() << "Ardour 7 is missing: scripts/setup.sh installs it (apt-get install --no-install-recommends ardour)";
+        root.deleteRecursively();
+        ASSERT_TRUE(home.createDirectory() && plugins.createDirectory());
+        installBundle();
+        const auto scan = run({ kScanner.getFullPathName(), "-f", bundle.getFullPathName() });
+        ASSERT_TRUE(scan.output.contains("Found Plugin: Velmora")) << scan.output;
+    }
+
+    void TearDown() override { root.deleteRecursively(); }
+
+    // The built bundle in a plug-in folder of its own. Ardour trusts its scan cache only when the
+    // cache is newer than the module, so the copy keeps an older time.
+    void installBundle()
+    {
+        ASSERT_TRUE(juce::File(VELMORA_BUNDLE_PATH).copyDirectoryTo(bundle));
+        const auto past = juce::Time::getCurrentTime() - juce::RelativeTime::hours(1);
+        for (const auto& entry : juce::RangedDirectoryIterator(bundle, true, "*", juce::File::findFiles))
+            entry.getFile().setLastModificationTime(past);
+    }
+
+    // A command with Ardour's settings, caches and plug-in path all inside the test's folder.
+    juce::StringArray command(const juce::StringArray& args) const
+    {
+        juce::StringArray c { "/usr/bin/env", "HOME=" + home.getFullPathName(),
+                              "XDG_CONFIG_HOME=" + home.getChildFile(".config").getFullPathName(),
+                              "XDG_CACHE_HOME=" + home.getChildFile(".cache").getFullPathName(),
+                              "XDG_DATA_HOME=" + home.getChildFile(".local/share").getFullPathName(),
+                              "VST3_PATH=" + plugins.getFullPathName(), "LD_LIBRARY_PATH=/usr/lib/ardour7" };
+        c.addArray(args);
+        return c;
+    }
+
+    ToolRun run(const juce::StringArray& args, int timeoutMs = 60'000) const { return test::runTool(command(args), timeoutMs); }
+
+    // ardour7-lua with one of the scripts of tests/integration/ardour ("--": the arguments may
+    // start with a minus).
+    juce::StringArray lua(const char* script, const juce::StringArray& args) const
+    {
+        juce::StringArray c { kArdourLua.getFullPathName(), "--", juce::File(VELMORA_ARDOUR_SCRIPTS).getChildFile(script).getFullPathName() };
+        c.addArray(args);
+        return c;
+    }
+
+    // The demo's separated vocal and its singer, 6 dB below and 120 ms late, as WAV files.
+    void writeDemo()
+    {
+        const auto original = demo::separatedVocal(30.0, kSampleRate);
+        singer = demo::liveVocalBus(original, {});
+        juce::String error;
+        ASSERT_TRUE(player::writeWav(vocal, original, error)) << error;
+        ASSERT_TRUE(player::writeWav(take, singer, error)) << error;
+    }
+
+    // The singer's track as an import leaves it in a saved session: one mono 32-bit float file
+    // per channel in the session's audio folder, a source each, and a region on the track's
+    // playlist from the session's start.
+    void addSingerRegion()
+    {
+        const auto audio = session.getChildFile("interchange").getChildFile(session.getFileName()).getChildFile("audiofiles");
+        juce::XmlElement* sources = nullptr;
+        auto state = juce::XmlDocument::parse(stateFile());
+        ASSERT_NE(state, nullptr);
+        sources = state->getChildByName("Sources");
+        ASSERT_NE(sources, nullptr);
+
+        auto region = std::make_unique<juce::XmlElement>("Region");
+        const auto length = static_cast<juce::int64>(static_cast<double>(singer.length()) / kSampleRate * kSuperclockPerSecond);
+        for (const auto& [name, value] : { std::pair<const char*, juce::String> { "name", "singer" }, { "id", "9100" },
+                                           { "type", "audio" }, { "position", "a0" },
+                                           { "length", "a" + juce::String(length) + "@a0" }, { "start", "a0" },
+                                           { "muted", "0" }, { "opaque", "1" }, { "whole-file", "0" },
+                                           { "layering-index", "0" }, { "scale-amplitude", "1" },
+                                           { "channels", juce::String(singer.channels.size()) } })
+            region->setAttribute(name, value);
+
+        for (std::size_t channel = 0; channel < singer.channels.size(); ++channel)
+        {
+            const auto file = audio.getChildFile("singer-" + juce::String(channel) + ".wav");
+            player::AudioClip mono { kSampleRate, { singer.channels[channel] } };
+            juce::String error;
+            ASSERT_TRUE(player::writeWav(file, mono, error)) << error;
+
+            const auto id = juce::String(9000 + channel);
+            auto* source = sources->createNewChildElement("Source");
+            source->setAttribute("name", file.getFileName());
+            source->setAttribute("type", "audio");
+            source->setAttribute("flags", "");
+            source->setAttribute("id", id);
+            source->setAttribute("channel", "0");
+            source->setAttribute("origin", "");
+            region->setAttribute("source-" + juce::String(channel), id);
+            region->setAttribute("master-source-" + juce::String(channel), id);
+        }
+
+        auto* playlist = state->getChildByName("Playlists")->getChildByAttribute("name", "Singer");
+        ASSERT_NE(playlist, nullptr);
+        playlist->addChildElement(region.release());
+        ASSERT_TRUE(state->writeTo(stateFile()));
+    }
+
+    juce::File stateFile() const { return session.getChildFile(session.getFileName() + ".ardour"); }
+
+    // Waits for a file the Ardour script writes; its text, or "" after `timeoutMs`.
+    static juce::String waitForFile(const juce::File& file, int timeoutMs)
+    {
+        for (int waited = 0; waited < timeoutMs && ! file.existsAsFile(); waited += 50)
+            juce::Thread::sleep(50);
+        return file.loadFileAsString().trim();
+    }
+
+    const juce::File root = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("velmora-ardour");
+    const juce::File home = root.getChildFile("home");
+    const juce::File plugins = root.getChildFile("vst3");
+    const juce::File bundle = plugins.getChildFile("Velmora.vst3");
+    const juce::File session = root.getChildFile("velmora-demo");
+    const juce::File vocal = root.getChildFile("vocal.wav");
+    const juce::File take = root.getChildFile("singer.wav");
+    player::AudioClip singer;
+};
+
+TEST_F(ArdourHost, MeasuresKeepsItsSettingsAndUnloadsPromptly)
+{
+    writeDemo();
+    const auto created = run(lua("create_session.lua", { session.getFullPathName(), session.getFileName(), juce::String(kGateDb),
+                                                        juce::String(kPathOffsetDb) }));
+    ASSERT_TRUE(created.output.contains("created")) << created.output;
+    addSingerRegion();
+
+    // A new Ardour process opens the session and plays it; the player measures from the roll.
+    const auto rolled = root.getChildFile("rolled"), removed = root.getChildFile("removed");
+    juce::ChildProcess ardour;
+    ASSERT_TRUE(ardour.start(command(lua("measure_session.lua", { session.getFullPathName(), session.getFileName(),
+                                                                   juce::String(kMeasureSeconds + 4), rolled.getFullPathName(),
+                                                                   removed.getFullPathName() }))));
+    const auto rollAt = waitForFile(rolled, 20'000);
+    ASSERT_TRUE(rollAt.isNotEmpty()) << ardour.readAllProcessOutput();
+    const auto inArdour = test::player({ "measure", "--wav", vocal.getFullPathName(), "--start-at", rollAt, "--duration",
+                                         juce::String(kMeasureSeconds), "--json" });
+
+    // Removing the plug-in stops its link at once; closing the session returns.
+    ASSERT_TRUE(waitForFile(removed, 20'000).isNotEmpty());
+    player::PlayerLink link;
+    EXPECT_TRUE(player::discoverInstances(link, 300).empty()) << "the removed plug-in still answers";
+    const auto closing = juce::Time::getMillisecondCounter();
+    EXPECT_TRUE(ardour.waitForProcessToFinish(10'000)) << "Ardour hangs after the plug-in was removed";
+    const auto ardourOutput = ardour.readAllProcessOutput();
+    EXPECT_LT(juce::Time::getMillisecondCounter() - closing, 5'000u) << ardourOutput;
+
+    // Saved by the first process, restored by the second, and used by the measurement.
+    EXPECT_TRUE(ardourOutput.contains("restored voice gate -47.50, path calibration 1.50")) << ardourOutput;
+    const auto status = test::statusOf(inArdour);
+    ASSERT_EQ(status["state"], "complete") << inArdour.output;
+    EXPECT_EQ(static_cast<double>(status["result"]["pathOffsetDb"]), kPathOffsetDb);
+
+    // The same demo in the host tool, at the default path calibration of 0 dB.
+    const auto inHostTool = test::measureInTheHostTool(take, vocal, kMeasureSeconds);
+    ASSERT_EQ(test::statusOf(inHostTool)["state"], "complete") << inHostTool.output;
+    std::cout << "effective gain: in Ardour " << test::effectiveGainDb(status) << " dB (path calibration +1.5 dB), in the host tool "
+              << test::effectiveGainDb(test::statusOf(inHostTool)) << " dB\n";
+    EXPECT_NEAR(test::effectiveGainDb(status) - kPathOffsetDb, test::effectiveGainDb(test::statusOf(inHostTool)), 0.2)
+        << inArdour.output << inHostTool.output;
+}
+
+} // namespace
+} // namespace velmora
