@@ -42,6 +42,39 @@ BENCHMARK(processBlock)
     ->ArgsProduct({ { 2, 1 }, { 32, 128, 512 }, { 0, 1 } })
     ->Unit(benchmark::kMicrosecond);
 
+// A project with an insert on each of 16 vocal buses: one stereo block of voiced singing through
+// every instance, per iteration. Per sample frame of one bus and all 16 instances together.
+void processBlockSixteenInstances(benchmark::State& state)
+{
+    constexpr int kInstances = 16, kBlockSize = 512;
+    std::vector<std::unique_ptr<BalanceProcessor>> instances;
+    for (int i = 0; i < kInstances; ++i)
+    {
+        instances.push_back(std::make_unique<BalanceProcessor>());
+        instances.back()->prepareToPlay(kSampleRate, kBlockSize);
+    }
+    juce::AudioBuffer<float> second(2, static_cast<int>(kSampleRate));
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < second.getNumSamples(); ++i)
+            second.setSample(ch, i, static_cast<float>(0.1414 * std::sin(2.0 * juce::MathConstants<double>::pi * 200.0 * i / kSampleRate)));
+
+    juce::MidiBuffer midi;
+    int offset = 0;
+    for (auto _ : state)
+    {
+        for (auto& instance : instances)
+        {
+            juce::AudioBuffer<float> block(second.getArrayOfWritePointers(), 2, offset, kBlockSize);
+            instance->processBlock(block, midi);
+        }
+        offset = (offset + kBlockSize) % (second.getNumSamples() - kBlockSize);
+    }
+    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlockSize,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(processBlockSixteenInstances)->Unit(benchmark::kMicrosecond);
+
 // The detector on one window of 800 decimated samples of a voiced tone.
 void voicingDetector(benchmark::State& state)
 {

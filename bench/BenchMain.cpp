@@ -94,7 +94,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::vector<Figure> figures;
-    for (auto&& measured : { velmora::bench::workerCpu(10.0), velmora::bench::pollRoundTrip(1000), velmora::bench::editorPaint(200) })
+    for (auto&& measured : { velmora::bench::workerCpu(10.0), velmora::bench::sixteenWorkersCpu(10.0),
+                             velmora::bench::pollRoundTrip(1000), velmora::bench::editorPaint(200) })
         figures.insert(figures.end(), measured.begin(), measured.end());
     for (const auto& f : figures)
         std::printf("%-40s %10.3f %s\n", f.what.toRawUTF8(), f.value, f.unit.toRawUTF8());

@@ -76,6 +76,30 @@ std::vector<Figure> workerCpu(double seconds)
     return figures;
 }
 
+std::vector<Figure> sixteenWorkersCpu(double seconds)
+{
+    { BalanceProcessor warmUp; } // JUCE's own threads start with the first processor
+    const auto before = threads();
+    std::vector<std::unique_ptr<BalanceProcessor>> instances;
+    for (int i = 0; i < 16; ++i)
+        instances.push_back(std::make_unique<BalanceProcessor>());
+    juce::Thread::sleep(50);
+    juce::StringArray workers;
+    for (const auto& thread : threads())
+        if (! before.contains(thread))
+            workers.add(thread);
+
+    const auto used = [&] {
+        double total = 0.0;
+        for (const auto& worker : workers)
+            total += threadCpuSeconds(worker);
+        return total;
+    };
+    const double start = used();
+    juce::Thread::sleep(static_cast<int>(seconds * 1000.0));
+    return { { "link workers of 16 idle instances, CPU together", 100.0 * (used() - start) / seconds, "% of one core", "" } };
+}
+
 std::vector<Figure> pollRoundTrip(int polls)
 {
     BalanceProcessor processor;

@@ -17,6 +17,9 @@ struct Figure
 // The link worker's own CPU, as a share of one core over `seconds`, idle and while measuring.
 std::vector<Figure> workerCpu(double seconds);
 
+// The link workers of 16 idle instances in one process together, as a share of one core.
+std::vector<Figure> sixteenWorkersCpu(double seconds);
+
 // Poll round trips over loopback through the real worker: median and 99th percentile.
 std::vector<Figure> pollRoundTrip(int polls);
 

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
+#include <set>
+
 namespace
 {
 using velmora::test::bundlePath;
@@ -120,6 +123,51 @@ TEST_F(HostToolState, AValueThatIsNoFiniteNumberRestoresTheDefault)
         EXPECT_TRUE(seen.contains("parameter 1: Path calibration = 0.00")) << unreadable << "\n" << seen.joinIntoString("\n");
         edited.deleteFile();
     }
+}
+
+// The next line a running tool prints, or "" when it ended.
+juce::String nextLine(juce::ChildProcess& process)
+{
+    juce::String line;
+    for (char c; process.readProcessOutput(&c, 1) == 1 && c != '\n';)
+        line += c;
+    return line;
+}
+
+// The instance ids that answer "discover".
+std::set<juce::String> answeringInstances()
+{
+    velmora::player::PlayerLink link;
+    std::set<juce::String> ids;
+    for (const auto& found : velmora::player::discoverInstances(link, 300))
+        ids.insert(found.instanceId);
+    return ids;
+}
+
+TEST(HostTool, SixteenInstancesAnswerEachOnItsPortAndASeventeenthStillPassesAudio)
+{
+    // Closed in a shuffled order, the last loaded (which found no free port) among them.
+    const juce::StringArray order { "5", "0", "16", "11", "2", "15", "8", "13", "1", "9", "4", "14", "7", "12", "3", "10", "6" };
+    juce::ChildProcess host;
+    ASSERT_TRUE(host.start(velmora::test::hostCommand({ "instances", bundlePath(), "--count", "17", "--close-order",
+                                                        order.joinIntoString(","), "--step-ms", "700" })));
+    ASSERT_EQ(nextLine(host), "loaded 17 instances");
+
+    auto answering = answeringInstances();
+    EXPECT_EQ(answering.size(), 16u);
+    int closesWithoutPort = 0;
+    for (const auto& index : order)
+    {
+        ASSERT_EQ(nextLine(host), "closed " + index);
+        const auto now = answeringInstances();
+        EXPECT_TRUE(std::includes(answering.begin(), answering.end(), now.begin(), now.end())) << "closing " << index << " disturbed another";
+        EXPECT_LE(answering.size() - now.size(), 1u) << "closing " << index;
+        closesWithoutPort += answering.size() == now.size() ? 1 : 0;
+        answering = now;
+    }
+    EXPECT_EQ(closesWithoutPort, 1);
+    EXPECT_TRUE(answering.empty());
+    EXPECT_EQ(nextLine(host), "passthrough: bit-exact in every instance");
 }
 
 class Passthrough : public ::testing::TestWithParam<const char*> {};

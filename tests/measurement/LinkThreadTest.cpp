@@ -1,10 +1,11 @@
 #include "plugin/BalanceProcessor.h"
 #include "support/LinkMessages.h"
-
-#include <unistd.h>
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <unistd.h>
 
 namespace velmora
 {
@@ -46,6 +47,35 @@ TEST(LinkThread, WithEveryPortTakenTheLinkReportsItAndStops)
 
     juce::Thread::sleep(250);
     EXPECT_TRUE(p.getChartSnapshot().points.empty()); // no loop runs
+}
+
+TEST(LinkThread, SixteenInstancesTakeEveryPortAndASeventeenthStillPassesAudio)
+{
+    std::vector<std::unique_ptr<BalanceProcessor>> instances;
+    std::set<int> ports;
+    for (int i = 0; i < 16; ++i)
+    {
+        instances.push_back(std::make_unique<BalanceProcessor>());
+        ports.insert(boundPort(*instances.back()));
+    }
+    EXPECT_EQ(ports, (std::set<int> { 39840, 39841, 39842, 39843, 39844, 39845, 39846, 39847, 39848, 39849, 39850, 39851,
+                                      39852, 39853, 39854, 39855 }));
+
+    BalanceProcessor seventeenth;
+    EXPECT_EQ(boundPort(seventeenth), 0);
+    EXPECT_EQ(seventeenth.getStatusDocument()["code"].toString(), "port_unavailable");
+    seventeenth.prepareToPlay(48000.0, 480);
+    juce::AudioBuffer<float> block(2, 480), original;
+    juce::MidiBuffer midi;
+    for (int n = 0; n < 20; ++n)
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            fill(block, ch, sine(220.0, 0.3, 48000.0, n * 480));
+        original.makeCopyOf(block);
+        seventeenth.processBlock(block, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            ASSERT_EQ(std::memcmp(block.getReadPointer(ch), original.getReadPointer(ch), 480 * sizeof(float)), 0);
+    }
 }
 
 TEST(LinkThread, ASecondInstanceTakesTheNextFreePort)

@@ -10,5 +10,6 @@ int runInfo(const juce::StringArray& args);
 int runState(const juce::StringArray& args);
 int runStream(const juce::StringArray& args);
 int runEditor(const juce::StringArray& args);
+int runInstances(const juce::StringArray& args);
 
 } // namespace velmora::host

@@ -19,6 +19,9 @@ constexpr const char* kUsage = R"(usage: velmora_host COMMAND BUNDLE [options]
                 [--block N] [--realtime [--start-at EPOCH_MS]] [--check-passthrough]
                                    streams audio block by block through the plug-in
   editor BUNDLE [--seconds S]      opens the plug-in's window for S seconds (2), prints its size
+  instances BUNDLE [--count N] [--close-order I,J,...] [--step-ms MS]
+                                   loads N instances (16), streams audio through all of them and
+                                   closes them in the given order, one every MS (1000)
 )";
 } // namespace
 
@@ -27,5 +30,5 @@ int main(int argc, char* argv[])
     const juce::ScopedJuceInitialiser_GUI juce;
     using namespace velmora::host;
     return velmora::tools::runCommand(velmora::tools::argumentsOf(argc, argv),
-                                      { { "info", runInfo }, { "state", runState }, { "stream", runStream }, { "editor", runEditor } }, kUsage);
+                                      { { "info", runInfo }, { "state", runState }, { "stream", runStream }, { "editor", runEditor }, { "instances", runInstances } }, kUsage);
 }

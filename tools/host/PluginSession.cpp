@@ -34,4 +34,24 @@ std::unique_ptr<PluginSession> loadPlugin(const juce::String& bundlePath, double
     return session->instance != nullptr ? std::move(session) : nullptr;
 }
 
+bool preparePlugin(juce::AudioPluginInstance& plugin, int channels, double sampleRate, int blockSize)
+{
+    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add(set);
+    layout.outputBuses.add(set);
+    if (! plugin.setBusesLayout(layout))
+        return false;
+    plugin.prepareToPlay(sampleRate, blockSize);
+    return true;
+}
+
+bool sameSamples(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
+{
+    for (int ch = 0; ch < a.getNumChannels(); ++ch)
+        if (std::memcmp(a.getReadPointer(ch), b.getReadPointer(ch), sizeof(float) * static_cast<size_t>(a.getNumSamples())) != 0)
+            return false;
+    return true;
+}
+
 } // namespace velmora::host

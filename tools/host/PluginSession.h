@@ -23,4 +23,10 @@ struct PluginSession
 std::unique_ptr<PluginSession> loadPlugin(const juce::String& bundlePath, double sampleRate, int blockSize,
                                           juce::String& error);
 
+// Sets a mono or stereo layout and prepares the plug-in; false when the layout is refused.
+bool preparePlugin(juce::AudioPluginInstance& plugin, int channels, double sampleRate, int blockSize);
+
+// Whether two buffers hold the same samples, bit for bit.
+bool sameSamples(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b);
+
 } // namespace velmora::host

@@ -83,18 +83,6 @@ std::unique_ptr<AudioSource> openSource(const juce::StringArray& args, juce::Str
     return std::make_unique<ToneSource>(tone[0].getDoubleValue(), tone[1].getDoubleValue(), tone[2].getDoubleValue(), rate);
 }
 
-bool configure(juce::AudioPluginInstance& plugin, int channels, double rate, int blockSize)
-{
-    const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add(set);
-    layout.outputBuses.add(set);
-    if (! plugin.setBusesLayout(layout))
-        return false;
-    plugin.prepareToPlay(rate, blockSize);
-    return true;
-}
-
 // The first block's time on the high-resolution clock: now, or `startEpochMs` (wall-clock ms)
 // when given, waited for, so that a player started separately shares the song's timeline.
 double streamStartMs(juce::int64 startEpochMs)
@@ -108,13 +96,6 @@ double streamStartMs(juce::int64 startEpochMs)
     return start;
 }
 
-bool sameSamples(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b)
-{
-    for (int ch = 0; ch < a.getNumChannels(); ++ch)
-        if (std::memcmp(a.getReadPointer(ch), b.getReadPointer(ch), sizeof(float) * static_cast<size_t>(a.getNumSamples())) != 0)
-            return false;
-    return true;
-}
 } // namespace
 
 int runStream(const juce::StringArray& args)
@@ -127,7 +108,7 @@ int runStream(const juce::StringArray& args)
     const int blockSize = optionValue(args, "block", "512").getIntValue();
     const int channels = juce::jlimit(1, 2, optionValue(args, "channels", "2").getIntValue());
     const auto session = loadPlugin(args[0], source->sampleRate(), blockSize, error);
-    if (session == nullptr || ! configure(*session->instance, channels, source->sampleRate(), blockSize))
+    if (session == nullptr || ! preparePlugin(*session->instance, channels, source->sampleRate(), blockSize))
         return tools::reportError(error.isEmpty() ? juce::String("bus layout refused") : error);
 
     auto& plugin = *session->instance;

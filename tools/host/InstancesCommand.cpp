@@ -1,0 +1,90 @@
+#include "Commands.h"
+#include "PluginSession.h"
+
+#include <iostream>
+
+namespace velmora::host
+{
+namespace
+{
+constexpr double kSampleRate = 48000.0;
+constexpr int kBlockSize = 480;     // 10 ms
+constexpr int kSettleMs = 100;      // for an instance's link thread to bind its port
+constexpr double kToneHz = 200.0, kToneAmplitude = 0.1;
+
+void say(const juce::String& line)
+{
+    std::cout << line << std::endl; // a line at a time: whoever reads follows along
+}
+
+// One 10 ms block of a steady tone, the same into every instance.
+void fillTone(juce::AudioBuffer<float>& buffer, juce::int64 position)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const auto t = static_cast<double>(position + i) / kSampleRate;
+        const auto value = static_cast<float>(kToneAmplitude * std::sin(juce::MathConstants<double>::twoPi * kToneHz * t));
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            buffer.setSample(ch, i, value);
+    }
+}
+} // namespace
+
+// Many instances in one host process, as a singer's project with several inserts: all are
+// loaded, audio runs through every open one in real time, and they are closed one by one in
+// the given order, every --step-ms, each close announced as "closed INDEX".
+int runInstances(const juce::StringArray& args)
+{
+    const int count = optionValue(args, "count", "16").getIntValue();
+    const int stepMs = optionValue(args, "step-ms", "1000").getIntValue();
+    auto closeOrder = juce::StringArray::fromTokens(optionValue(args, "close-order"), ",", {});
+    closeOrder.removeEmptyStrings();
+
+    std::vector<std::unique_ptr<PluginSession>> sessions;
+    for (int i = 0; i < count; ++i)
+    {
+        juce::String error;
+        auto session = loadPlugin(args[0], kSampleRate, kBlockSize, error);
+        if (session == nullptr || ! preparePlugin(*session->instance, 2, kSampleRate, kBlockSize))
+            return tools::reportError("instance " + juce::String(i) + ": " + (error.isEmpty() ? juce::String("bus layout refused") : error));
+        sessions.push_back(std::move(session));
+        juce::Thread::sleep(kSettleMs);
+    }
+    say("loaded " + juce::String(count) + " instances");
+
+    juce::AudioBuffer<float> buffer(2, kBlockSize), original(2, kBlockSize);
+    juce::MidiBuffer midi;
+    int alteredBlocks = 0;
+    const double startMs = juce::Time::getMillisecondCounterHiRes();
+    double nextCloseMs = startMs + stepMs;
+    for (juce::int64 block = 0; ! closeOrder.isEmpty() || juce::Time::getMillisecondCounterHiRes() < nextCloseMs; ++block)
+    {
+        fillTone(original, block * kBlockSize);
+        for (auto& session : sessions)
+        {
+            if (session == nullptr)
+                continue;
+            buffer.makeCopyOf(original, true);
+            session->instance->processBlock(buffer, midi);
+            alteredBlocks += sameSamples(buffer, original) ? 0 : 1;
+        }
+
+        if (const double now = juce::Time::getMillisecondCounterHiRes(); now >= nextCloseMs && ! closeOrder.isEmpty())
+        {
+            const int index = closeOrder[0].getIntValue();
+            closeOrder.remove(0);
+            if (juce::isPositiveAndBelow(index, count))
+                sessions[static_cast<std::size_t>(index)].reset();
+            say("closed " + juce::String(index));
+            nextCloseMs = now + stepMs;
+        }
+        const double dueMs = startMs + static_cast<double>(block + 1) * 1000.0 * kBlockSize / kSampleRate;
+        if (const double waitMs = dueMs - juce::Time::getMillisecondCounterHiRes(); waitMs > 0.0)
+            juce::Thread::sleep(static_cast<int>(waitMs));
+    }
+
+    say("passthrough: " + (alteredBlocks == 0 ? juce::String("bit-exact in every instance") : "altered in " + juce::String(alteredBlocks) + " blocks"));
+    return alteredBlocks == 0 ? 0 : 1;
+}
+
+} // namespace velmora::host
