@@ -162,12 +162,12 @@ TEST_F(ArdourHost, MeasuresKeepsItsSettingsAndUnloadsPromptly)
 
     // A new Ardour process opens the session and plays it; the player measures from the roll.
     const auto rolled = root.getChildFile("rolled"), removed = root.getChildFile("removed");
-    juce::ChildProcess ardour;
+    test::RunningTool ardour;
     ASSERT_TRUE(ardour.start(command(lua("measure_session.lua", { session.getFullPathName(), session.getFileName(),
                                                                    juce::String(kMeasureSeconds + 4), rolled.getFullPathName(),
                                                                    removed.getFullPathName() }))));
     const auto rollAt = waitForFile(rolled, 20'000);
-    ASSERT_TRUE(rollAt.isNotEmpty()) << ardour.readAllProcessOutput();
+    ASSERT_TRUE(rollAt.isNotEmpty()) << ardour.readAllOutput();
     const auto inArdour = test::player({ "measure", "--wav", vocal.getFullPathName(), "--start-at", rollAt, "--duration",
                                          juce::String(kMeasureSeconds), "--json" });
 
@@ -176,8 +176,8 @@ TEST_F(ArdourHost, MeasuresKeepsItsSettingsAndUnloadsPromptly)
     player::PlayerLink link;
     EXPECT_TRUE(player::discoverInstances(link, 300).empty()) << "the removed plug-in still answers";
     const auto closing = juce::Time::getMillisecondCounter();
-    EXPECT_TRUE(ardour.waitForProcessToFinish(10'000)) << "Ardour hangs after the plug-in was removed";
-    const auto ardourOutput = ardour.readAllProcessOutput();
+    EXPECT_TRUE(ardour.waitToFinish(10'000)) << "Ardour hangs after the plug-in was removed";
+    const auto ardourOutput = ardour.readAllOutput();
     EXPECT_LT(juce::Time::getMillisecondCounter() - closing, 5'000u) << ardourOutput;
 
     // Saved by the first process, restored by the second, and used by the measurement.

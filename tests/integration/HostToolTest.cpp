@@ -125,15 +125,6 @@ TEST_F(HostToolState, AValueThatIsNoFiniteNumberRestoresTheDefault)
     }
 }
 
-// The next line a running tool prints, or "" when it ended.
-juce::String nextLine(juce::ChildProcess& process)
-{
-    juce::String line;
-    for (char c; process.readProcessOutput(&c, 1) == 1 && c != '\n';)
-        line += c;
-    return line;
-}
-
 // The instance ids that answer "discover".
 std::set<juce::String> answeringInstances()
 {
@@ -148,17 +139,17 @@ TEST(HostTool, SixteenInstancesAnswerEachOnItsPortAndASeventeenthStillPassesAudi
 {
     // Closed in a shuffled order, the last loaded (which found no free port) among them.
     const juce::StringArray order { "5", "0", "16", "11", "2", "15", "8", "13", "1", "9", "4", "14", "7", "12", "3", "10", "6" };
-    juce::ChildProcess host;
+    velmora::test::RunningTool host;
     ASSERT_TRUE(host.start(velmora::test::hostCommand({ "instances", bundlePath(), "--count", "17", "--close-order",
                                                         order.joinIntoString(","), "--step-ms", "700" })));
-    ASSERT_EQ(nextLine(host), "loaded 17 instances");
+    ASSERT_EQ(host.nextLine(), "loaded 17 instances");
 
     auto answering = answeringInstances();
     EXPECT_EQ(answering.size(), 16u);
     int closesWithoutPort = 0;
     for (const auto& index : order)
     {
-        ASSERT_EQ(nextLine(host), "closed " + index);
+        ASSERT_EQ(host.nextLine(), "closed " + index);
         const auto now = answeringInstances();
         EXPECT_TRUE(std::includes(answering.begin(), answering.end(), now.begin(), now.end())) << "closing " << index << " disturbed another";
         EXPECT_LE(answering.size() - now.size(), 1u) << "closing " << index;
@@ -167,7 +158,7 @@ TEST(HostTool, SixteenInstancesAnswerEachOnItsPortAndASeventeenthStillPassesAudi
     }
     EXPECT_EQ(closesWithoutPort, 1);
     EXPECT_TRUE(answering.empty());
-    EXPECT_EQ(nextLine(host), "passthrough: bit-exact in every instance");
+    EXPECT_EQ(host.nextLine(), "passthrough: bit-exact in every instance");
 }
 
 class Passthrough : public ::testing::TestWithParam<const char*> {};

@@ -34,14 +34,13 @@ inline double effectiveGainDb(const juce::var& status)
 inline ToolRun measureInTheHostTool(const juce::File& take, const juce::File& vocal, int durationSeconds)
 {
     const auto startAt = juce::String(juce::Time::currentTimeMillis() + kHostStartupMs);
-    juce::ChildProcess host;
+    RunningTool host;
     if (! host.start(hostCommand({ "stream", bundlePath(), "--wav", hostPath(take), "--realtime", "--start-at", startAt })))
         return { -1, "the host tool did not start" };
     if (! waitForInstance(kHostStartupMs))
         return { -1, "the plug-in never answered" };
     auto run = player({ "measure", "--wav", vocal.getFullPathName(), "--start-at", startAt, "--duration",
                         juce::String(durationSeconds), "--json" });
-    host.kill();
     return run;
 }
 

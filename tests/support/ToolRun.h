@@ -25,6 +25,34 @@ inline ToolRun runTool(const juce::StringArray& command, int timeoutMs = 60'000)
     return { static_cast<int>(process.getExitCode()), output };
 }
 
+// A tool running beside the test, stopped when the test leaves it, on a failed assertion too.
+class RunningTool
+{
+public:
+    RunningTool() = default;
+    RunningTool(const RunningTool&) = delete;
+    RunningTool& operator=(const RunningTool&) = delete;
+    ~RunningTool() { process.kill(); }
+
+    bool start(const juce::StringArray& command) { return process.start(command); }
+    bool isRunning() const { return process.isRunning(); }
+    bool waitToFinish(int timeoutMs) const { return process.waitForProcessToFinish(timeoutMs); }
+    juce::String readAllOutput() { return process.readAllProcessOutput(); }
+
+    // The next line it prints, without the line end (Windows programs end lines with CR LF), or
+    // "" when it ended.
+    juce::String nextLine()
+    {
+        juce::String line;
+        for (char c; process.readProcessOutput(&c, 1) == 1 && c != '\n';)
+            line += c;
+        return line.trimCharactersAtEnd("\r");
+    }
+
+private:
+    juce::ChildProcess process;
+};
+
 inline ToolRun runTool(const juce::String& executable, const juce::StringArray& args, int timeoutMs = 60'000)
 {
     juce::StringArray command { executable };

@@ -89,7 +89,7 @@ TEST(WindowsModuleUnderWine, DrawsItsWindowInATypefaceWithChineseGlyphs)
 // for a Windows thread): the plug-in goes on answering.
 TEST(WindowsModuleUnderWine, KeepsAnsweringAfterDeeplyNestedDatagrams)
 {
-    juce::ChildProcess host;
+    test::RunningTool host;
     ASSERT_TRUE(host.start(test::hostCommand({ "stream", test::bundlePath(), "--tone", "200:-20:30", "--realtime" })));
     const auto instance = test::waitForInstance(test::kHostStartupMs);
     ASSERT_TRUE(instance.has_value()) << "the plug-in never answered";
@@ -105,7 +105,6 @@ TEST(WindowsModuleUnderWine, KeepsAnsweringAfterDeeplyNestedDatagrams)
     const auto found = player::discoverInstances(link);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.front().instanceId, instance->instanceId);
-    host.kill();
 }
 
 } // namespace
