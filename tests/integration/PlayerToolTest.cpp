@@ -87,6 +87,9 @@ protected:
 TEST_F(PlayerToolTest, ExplainsWhatIsWrongWithoutAStackTrace)
 {
     EXPECT_EQ(player({}).exitCode, 2);
+    const auto help = player({ "--help" });
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.output.startsWith("usage: velmora_player")) << help.output;
     EXPECT_TRUE(player({ "measure" }).output.contains("--wav FILE (the separated vocal of the song) is required"));
 
     const auto notAudio = folder.getChildFile("notes.txt");

@@ -21,10 +21,15 @@ inline juce::StringArray argumentsOf(int argc, char* argv[])
     return args;
 }
 
-// Runs the command named by the first argument with the rest; the usage (exit code 2) when
-// there is none of that name.
+// Runs the command named by the first argument with the rest; the usage on --help, or as an
+// error (exit code 2) when there is no command of that name.
 inline int runCommand(juce::StringArray args, const std::map<juce::String, Command>& commands, const char* usage)
 {
+    if (args[0] == "--help" || args[0] == "-h")
+    {
+        std::cout << usage;
+        return 0;
+    }
     const auto command = commands.find(args[0]);
     if (command == commands.end())
     {
