@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
+source scripts/lib/packages.sh
 
 packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
@@ -12,17 +13,7 @@ packages=(
     wine wine64                    # runs the Windows module and host tool
     dpkg-dev                       # unpacks source packages
 )
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_packages "${packages[@]}"
 
 deps="$PWD/build-windows-deps"
 [ -f "$deps/.complete" ] && exit 0
@@ -31,11 +22,11 @@ deps="$PWD/build-windows-deps"
 if ! apt-cache showsrc libpng1.6 2>/dev/null | grep -q '^Version:'; then
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-            $sudo tee /etc/apt/sources.list.d/velmora-deb-src.sources >/dev/null
+            as_root tee /etc/apt/sources.list.d/velmora-deb-src.sources >/dev/null
     else
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | $sudo tee /etc/apt/sources.list.d/velmora-deb-src.list >/dev/null
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | as_root tee /etc/apt/sources.list.d/velmora-deb-src.list >/dev/null
     fi
-    $sudo apt-get update -qq
+    as_root apt-get update -qq
 fi
 
 # The newest version of a source package that the mirror still serves, unpacked into the

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the project needs from Debian 12's packages.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib/packages.sh
 
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -15,19 +17,9 @@ packages=(
     ardour                         # a real DAW hosting the plug-in in the tests
 )
 
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-if [ ${#missing[@]} -gt 0 ]; then
-    $sudo apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_packages "${packages[@]}"
 
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
-    echo "de_DE.UTF-8 UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
-    $sudo locale-gen >/dev/null
+    echo "de_DE.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
+    as_root locale-gen >/dev/null
 fi
