@@ -6,14 +6,15 @@
 # linux-x64/ and windows-x64/. Without them, one line says the checks were skipped.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib/builds.sh
 platform=${1:?usage: scripts/validators.sh linux|windows}
 
 folder=${VELMORA_VALIDATORS:-../shared/validators}
 case "$platform" in
     linux) tools="$folder/linux-x64" validator=validator pluginval=pluginval
-           bundle=$(find build -type d -name Velmora.vst3 -path '*_artefacts*' | head -n 1) ;;
+           bundle=$(linux_bundle) ;;
     windows) tools="$folder/windows-x64" validator=validator.exe pluginval=pluginval.exe
-             bundle=build-windows/Velmora_artefacts/Release/VST3/Velmora.vst3 ;;
+             bundle=$windows_bundle ;;
     *) echo "usage: scripts/validators.sh linux|windows" >&2; exit 2 ;;
 esac
 if [ ! -x "$tools/$validator" ] || [ ! -x "$tools/$pluginval" ]; then

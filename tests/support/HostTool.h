@@ -25,9 +25,12 @@ inline juce::String hostPath(const juce::File& file)
     return kHostUnderWine ? "Z:" + file.getFullPathName().replaceCharacter('/', '\\') : file.getFullPathName();
 }
 
+// The bundle the host tool loads: the built one, or an installed one named, as the host tool
+// names it, by VELMORA_INSTALLED_BUNDLE (the package checks).
 inline juce::String bundlePath()
 {
-    return hostPath(juce::File(VELMORA_BUNDLE_PATH));
+    const auto installed = juce::SystemStats::getEnvironmentVariable("VELMORA_INSTALLED_BUNDLE", {});
+    return installed.isNotEmpty() ? installed : hostPath(juce::File(VELMORA_BUNDLE_PATH));
 }
 
 // The command line that runs the host tool with `args`.
