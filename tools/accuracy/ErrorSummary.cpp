@@ -1,0 +1,56 @@
+#include "ErrorSummary.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::accuracy
+{
+
+double ErrorSummary::medianDb() const
+{
+    if (errorsDb.empty())
+        return 0.0;
+    auto sorted = errorsDb;
+    std::sort(sorted.begin(), sorted.end());
+    const auto middle = sorted.size() / 2;
+    return sorted.size() % 2 == 1 ? sorted[middle] : 0.5 * (sorted[middle - 1] + sorted[middle]);
+}
+
+double ErrorSummary::absolutePercentileDb(double share) const
+{
+    if (errorsDb.empty())
+        return 0.0;
+    std::vector<double> sizes;
+    for (const double e : errorsDb)
+        sizes.push_back(std::abs(e));
+    std::sort(sizes.begin(), sizes.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sizes.size())));
+    return sizes[std::clamp<std::size_t>(rank, 1, sizes.size()) - 1];
+}
+
+double ErrorSummary::shareWithin(double db) const
+{
+    if (errorsDb.empty())
+        return 0.0;
+    const auto within = std::count_if(errorsDb.begin(), errorsDb.end(), [db](double e) { return std::abs(e) <= db; });
+    return static_cast<double>(within) / static_cast<double>(errorsDb.size());
+}
+
+ErrorSummary summarise(const std::vector<SongOutcome>& outcomes, std::size_t setting, const SongFilter& filter)
+{
+    ErrorSummary summary;
+    for (const auto& song : outcomes)
+    {
+        if (filter && ! filter(song.plan))
+            continue;
+        ++summary.songs;
+        const auto& outcome = song.bySetting[setting];
+        if (outcome.complete)
+            summary.errorsDb.push_back(outcome.errorDb());
+        else
+            ++summary.failuresByCode[outcome.code];
+    }
+    return summary;
+}
+
+} // namespace velmora::accuracy
