@@ -162,7 +162,8 @@ protected:
 
 TEST_P(ParameterMoves, OneStepIsNoChangeAndTwoStepsAre)
 {
-    const auto* range = dynamic_cast<juce::AudioParameterFloat*>(test::ParameterHost().parameters.getParameter(GetParam().id));
+    test::ParameterHost host;
+    const auto* range = dynamic_cast<juce::AudioParameterFloat*>(host.parameters.getParameter(GetParam().id));
     for (const int direction : { 1, -1 })
     {
         if (! range->range.getRange().contains(GetParam().startDb + 0.02f * static_cast<float>(direction)))
