@@ -17,6 +17,7 @@ inline constexpr int kLastPort = 39855;
 inline constexpr int kMaxPayloadBytes = 8191; // a read that fills 8192 bytes may have been cut
 inline constexpr int kMaxIdentifierCodePoints = 128;
 inline constexpr double kMaxSeq = 9007199254740991.0; // 2^53 - 1, exact in a double
+inline constexpr double kShortestMeasurementSeconds = 10.0, kLongestMeasurementSeconds = 60.0;
 
 // A code and its Chinese text, as the player and the editor show them.
 struct CodedMessage

@@ -59,7 +59,7 @@ bool hasValidStartIdentifiers(const juce::DynamicObject& m)
 bool hasValidStartSettings(const juce::DynamicObject& m, const GainCurve& curve)
 {
     return isUsableCurve(curve) && inRange(m, keys::currentPercent, 0.0, 100.0)
-        && inRange(m, keys::durationSeconds, 10.0, 60.0) && isTrue(m, keys::playing) && hasReferenceMetric(m);
+        && inRange(m, keys::durationSeconds, kShortestMeasurementSeconds, kLongestMeasurementSeconds) && isTrue(m, keys::playing) && hasReferenceMetric(m);
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "PlayerCommands.h"
 
 #include "common/CommandLine.h"
+#include "plugin/ParameterLayout.h"
 
 #include <iostream>
 
@@ -12,8 +13,6 @@ namespace velmora::player
 namespace
 {
 using tools::optionValue;
-
-constexpr double kShortestSeconds = 10.0, kLongestSeconds = 60.0;
 
 struct Analysis
 {
@@ -53,17 +52,17 @@ bool checkSettings(const Analysis& a, juce::String& error)
     if (a.take.sampleRate != a.vocal.sampleRate)
         error = "the take is at " + juce::String(a.take.sampleRate) + " Hz and the separated vocal at " + juce::String(a.vocal.sampleRate)
               + " Hz; both must have the same rate";
-    else if (s.durationSeconds < kShortestSeconds || s.durationSeconds > kLongestSeconds)
-        error = "--duration must be 10 to 60 seconds, as the plug-in measures";
+    else if (const auto refusal = durationRefusal(s.durationSeconds); refusal.isNotEmpty())
+        error = refusal;
     else if (s.startSeconds < 0.1)
         error = "--from must be at least 0.1 s: the player starts a measurement after a whole 100 ms window";
     else if (end > seconds(a.take) || end > seconds(a.vocal))
         error = "the stretch from " + juce::String(s.startSeconds, 1) + " s to " + juce::String(end, 1) + " s lies beyond the "
               + (end > seconds(a.take) ? "take (" + juce::String(seconds(a.take), 1) : "separated vocal (" + juce::String(seconds(a.vocal), 1))
               + " s long)";
-    else if (s.gateDb < -70.0 || s.gateDb > -20.0)
+    else if (! kGateRange.contains(s.gateDb))
         error = "--gate must be -70 to -20 dBFS, as the plug-in's voice gate";
-    else if (s.pathOffsetDb < -24.0 || s.pathOffsetDb > 24.0)
+    else if (! kPathOffsetRange.contains(s.pathOffsetDb))
         error = "--path-offset must be -24 to +24 dB, as the plug-in's path calibration";
     return error.isEmpty();
 }
@@ -78,10 +77,11 @@ std::optional<Analysis> readAnalysis(const juce::StringArray& args, juce::String
 
     Analysis a { std::move(*take), std::move(*vocal), {}, std::move(*report), {} };
     a.settings.gainCurve = a.report.curve;
-    a.settings.gateDb = optionValue(args, "gate", "-45").getDoubleValue();
-    a.settings.pathOffsetDb = optionValue(args, "path-offset", "0").getDoubleValue();
-    a.settings.startSeconds = optionValue(args, "from", "2").getDoubleValue();
-    a.settings.durationSeconds = optionValue(args, "duration", "20").getDoubleValue();
+    const auto number = [&](const char* option, double byDefault) { return optionValue(args, option, juce::String(byDefault)).getDoubleValue(); };
+    a.settings.gateDb = number("gate", a.settings.gateDb);
+    a.settings.pathOffsetDb = number("path-offset", a.settings.pathOffsetDb);
+    a.settings.startSeconds = number("from", a.settings.startSeconds);
+    a.settings.durationSeconds = number("duration", a.settings.durationSeconds);
     if (const auto plot = optionValue(args, "plot"); plot.isNotEmpty())
         a.plot = juce::File::getCurrentWorkingDirectory().getChildFile(plot);
     if (! checkSettings(a, error))

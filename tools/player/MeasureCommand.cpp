@@ -36,8 +36,8 @@ std::optional<MeasureOptions> readOptions(const juce::StringArray& args, juce::S
     // What the plug-in would refuse is refused here, before anything is sent.
     if (options.percent < 0.0 || options.percent > 100.0)
         error = "--percent must be 0 to 100, the accompaniment volume in use";
-    else if (options.durationSeconds < 10.0 || options.durationSeconds > 60.0)
-        error = "--duration must be 10 to 60 seconds, as the plug-in measures";
+    else
+        error = durationRefusal(options.durationSeconds);
     if (error.isNotEmpty())
         return std::nullopt;
     options.leadWindows = static_cast<std::size_t>(juce::jmax(0, juce::roundToInt(optionValue(args, "lead", "2").getDoubleValue() * 10.0)));

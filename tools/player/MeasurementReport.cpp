@@ -3,6 +3,7 @@
 #include "GainCurves.h"
 #include "common/CommandLine.h"
 #include "link/JsonText.h"
+#include "link/LinkProtocol.h"
 #include "measurement/Recommendation.h"
 
 #include <iostream>
@@ -21,6 +22,12 @@ std::optional<ReportOptions> readReportOptions(const juce::StringArray& args, ju
     if (const auto expected = tools::optionValue(args, "expect-offset-db"); expected.isNotEmpty())
         options.expectedOffsetDb = expected.getDoubleValue();
     return options;
+}
+
+juce::String durationRefusal(double seconds)
+{
+    const bool measurable = link::kShortestMeasurementSeconds <= seconds && seconds <= link::kLongestMeasurementSeconds;
+    return measurable ? juce::String() : "--duration must be 10 to 60 seconds, as the plug-in measures";
 }
 
 namespace

@@ -20,6 +20,9 @@ struct ReportOptions
 // in `error`, when the curve is refused.
 std::optional<ReportOptions> readReportOptions(const juce::StringArray& args, juce::String& error);
 
+// Why a --duration is refused, as the plug-in refuses it in a "start"; empty when it is not.
+juce::String durationRefusal(double seconds);
+
 // Prints how a measurement ended, as the player shows it: the recommendation in words and
 // numbers, or the state, code and message of a failure (on the error stream). Returns the exit
 // code: 0 for a recommendation, 130 when cancelled, 1 for every other end.

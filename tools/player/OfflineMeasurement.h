@@ -4,6 +4,7 @@
 #include "ReferenceTrack.h"
 #include "WavFile.h"
 #include "link/MeasurementSession.h"
+#include "plugin/ParameterLayout.h"
 
 namespace velmora::player
 {
@@ -13,8 +14,8 @@ struct MeasurementSettings
 {
     juce::Array<juce::var> gainCurve = quadraticGainCurve();
     double currentPercent = 100.0;
-    double gateDb = -45.0;       // the plug-in's "Voice gate"
-    double pathOffsetDb = 0.0;   // the plug-in's "Path calibration"
+    double gateDb = kGateRange.byDefault;
+    double pathOffsetDb = kPathOffsetRange.byDefault;
     double startSeconds = 2.0;   // where in the song the measurement starts
     double durationSeconds = 20.0;
 };
