@@ -1,3 +1,4 @@
+#include "AudioSources.h"
 #include "Commands.h"
 #include "PluginSession.h"
 
@@ -10,23 +11,12 @@ namespace
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlockSize = 480;     // 10 ms
 constexpr int kSettleMs = 100;      // for an instance's link thread to bind its port
-constexpr double kToneHz = 200.0, kToneAmplitude = 0.1;
+constexpr double kToneHz = 200.0, kToneRmsDbfs = -23.0;
+constexpr double kToneSeconds = 1.0e6; // longer than any run
 
 void say(const juce::String& line)
 {
     std::cout << line << std::endl; // a line at a time: whoever reads follows along
-}
-
-// One 10 ms block of a steady tone, the same into every instance.
-void fillTone(juce::AudioBuffer<float>& buffer, juce::int64 position)
-{
-    for (int i = 0; i < buffer.getNumSamples(); ++i)
-    {
-        const auto t = static_cast<double>(position + i) / kSampleRate;
-        const auto value = static_cast<float>(kToneAmplitude * std::sin(juce::MathConstants<double>::twoPi * kToneHz * t));
-        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
-            buffer.setSample(ch, i, value);
-    }
 }
 } // namespace
 
@@ -52,6 +42,7 @@ int runInstances(const juce::StringArray& args)
     }
     say("loaded " + juce::String(count) + " instances");
 
+    ToneSource tone(kToneHz, kToneRmsDbfs, kToneSeconds, kSampleRate); // the same into every instance
     juce::AudioBuffer<float> buffer(2, kBlockSize), original(2, kBlockSize);
     juce::MidiBuffer midi;
     int alteredBlocks = 0;
@@ -59,7 +50,7 @@ int runInstances(const juce::StringArray& args)
     double nextCloseMs = startMs + stepMs;
     for (juce::int64 block = 0; ! closeOrder.isEmpty() || juce::Time::getMillisecondCounterHiRes() < nextCloseMs; ++block)
     {
-        fillTone(original, block * kBlockSize);
+        tone.read(original, block * kBlockSize);
         for (auto& session : sessions)
         {
             if (session == nullptr)

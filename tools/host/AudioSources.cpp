@@ -1,0 +1,64 @@
+#include "AudioSources.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace velmora::host
+{
+namespace
+{
+class WavSource final : public AudioSource
+{
+public:
+    explicit WavSource(std::unique_ptr<juce::AudioFormatReader> readerToUse) : reader(std::move(readerToUse)) {}
+
+    double sampleRate() const override { return reader->sampleRate; }
+    juce::int64 lengthInSamples() const override { return reader->lengthInSamples; }
+    void read(juce::AudioBuffer<float>& buffer, juce::int64 position) override
+    {
+        // A mono file fills every channel; a stereo file feeds a mono bus from its left channel.
+        reader->read(&buffer, 0, buffer.getNumSamples(), position, true, true);
+    }
+
+private:
+    std::unique_ptr<juce::AudioFormatReader> reader;
+};
+} // namespace
+
+ToneSource::ToneSource(double frequencyHz, double rmsDbfs, double seconds, double sampleRateHz)
+    : frequency(frequencyHz), amplitude(std::sqrt(2.0) * juce::Decibels::decibelsToGain(rmsDbfs, -1000.0)),
+      length(static_cast<juce::int64>(seconds * sampleRateHz)), rate(sampleRateHz)
+{
+}
+
+void ToneSource::read(juce::AudioBuffer<float>& buffer, juce::int64 position)
+{
+    for (int i = 0; i < buffer.getNumSamples(); ++i)
+    {
+        const auto n = position + i;
+        const auto value = n < length ? static_cast<float>(amplitude * std::sin(juce::MathConstants<double>::twoPi * frequency * static_cast<double>(n) / rate)) : 0.0f;
+        for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+            buffer.setSample(ch, i, value);
+    }
+}
+
+std::unique_ptr<AudioSource> openSource(const juce::StringArray& args, juce::String& error)
+{
+    if (const auto wav = tools::optionValue(args, "wav"); wav.isNotEmpty())
+    {
+        juce::WavAudioFormat format;
+        auto* stream = juce::File::getCurrentWorkingDirectory().getChildFile(wav).createInputStream().release();
+        std::unique_ptr<juce::AudioFormatReader> reader(stream != nullptr ? format.createReaderFor(stream, true) : nullptr);
+        if (reader == nullptr)
+        {
+            error = "cannot read WAV file " + wav;
+            return nullptr;
+        }
+        return std::make_unique<WavSource>(std::move(reader));
+    }
+
+    const auto tone = juce::StringArray::fromTokens(tools::optionValue(args, "tone", "200:-20:2"), ":", {});
+    const double rate = tools::optionValue(args, "rate", "48000").getDoubleValue();
+    return std::make_unique<ToneSource>(tone[0].getDoubleValue(), tone[1].getDoubleValue(), tone[2].getDoubleValue(), rate);
+}
+
+} // namespace velmora::host
