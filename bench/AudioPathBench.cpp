@@ -10,31 +10,44 @@ namespace
 {
 constexpr double kSampleRate = 48000.0;
 
+// A second of audio to play in a loop: a 200 Hz tone at -20 dBFS, or silence.
+juce::AudioBuffer<float> secondOfAudio(int channels, bool voiced)
+{
+    juce::AudioBuffer<float> second(channels, static_cast<int>(kSampleRate));
+    for (int ch = 0; ch < channels; ++ch)
+        for (int i = 0; i < second.getNumSamples(); ++i)
+            second.setSample(ch, i, voiced ? static_cast<float>(0.1414 * std::sin(2.0 * juce::MathConstants<double>::pi * 200.0 * i / kSampleRate)) : 0.0f);
+    return second;
+}
+
+// Runs the benchmark's iterations, each processing the block at the next offset into a loop of
+// `loopLength` samples, and reports the time per sample frame of one block.
+template <typename ProcessBlockAt>
+void playInBlocks(benchmark::State& state, int loopLength, int blockSize, ProcessBlockAt&& processBlockAt)
+{
+    int offset = 0;
+    for (auto _ : state)
+    {
+        processBlockAt(offset);
+        offset = (offset + blockSize) % (loopLength - blockSize);
+    }
+    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // args: channels, block size, voiced (0: silence, the gate is never reached).
 void processBlock(benchmark::State& state)
 {
     const auto channels = static_cast<int>(state.range(0));
     const auto blockSize = static_cast<int>(state.range(1));
-    const bool voiced = state.range(2) != 0;
     BalanceProcessor processor;
     processor.prepareToPlay(kSampleRate, blockSize);
-
-    // A second of audio played in a loop: a 200 Hz tone at -20 dBFS, or silence.
-    juce::AudioBuffer<float> second(channels, static_cast<int>(kSampleRate));
-    for (int ch = 0; ch < channels; ++ch)
-        for (int i = 0; i < second.getNumSamples(); ++i)
-            second.setSample(ch, i, voiced ? static_cast<float>(0.1414 * std::sin(2.0 * juce::MathConstants<double>::pi * 200.0 * i / kSampleRate)) : 0.0f);
-
+    auto second = secondOfAudio(channels, state.range(2) != 0);
     juce::MidiBuffer midi;
-    int offset = 0;
-    for (auto _ : state)
-    {
+    playInBlocks(state, second.getNumSamples(), blockSize, [&](int offset) {
         juce::AudioBuffer<float> block(second.getArrayOfWritePointers(), channels, offset, blockSize);
         processor.processBlock(block, midi);
-        offset = (offset + blockSize) % (second.getNumSamples() - blockSize);
-    }
-    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * blockSize,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    });
 }
 
 BENCHMARK(processBlock)
@@ -53,24 +66,15 @@ void processBlockSixteenInstances(benchmark::State& state)
         instances.push_back(std::make_unique<BalanceProcessor>());
         instances.back()->prepareToPlay(kSampleRate, kBlockSize);
     }
-    juce::AudioBuffer<float> second(2, static_cast<int>(kSampleRate));
-    for (int ch = 0; ch < 2; ++ch)
-        for (int i = 0; i < second.getNumSamples(); ++i)
-            second.setSample(ch, i, static_cast<float>(0.1414 * std::sin(2.0 * juce::MathConstants<double>::pi * 200.0 * i / kSampleRate)));
-
+    auto second = secondOfAudio(2, true);
     juce::MidiBuffer midi;
-    int offset = 0;
-    for (auto _ : state)
-    {
+    playInBlocks(state, second.getNumSamples(), kBlockSize, [&](int offset) {
         for (auto& instance : instances)
         {
             juce::AudioBuffer<float> block(second.getArrayOfWritePointers(), 2, offset, kBlockSize);
             instance->processBlock(block, midi);
         }
-        offset = (offset + kBlockSize) % (second.getNumSamples() - kBlockSize);
-    }
-    state.counters["ns_per_frame"] = benchmark::Counter(static_cast<double>(state.iterations()) * kBlockSize,
-                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    });
 }
 
 BENCHMARK(processBlockSixteenInstances)->Unit(benchmark::kMicrosecond);

@@ -29,28 +29,40 @@ double threadCpuSeconds(const juce::String& thread)
     return schedstat.upToFirstOccurrenceOf(" ", false, false).getDoubleValue() / 1e9;
 }
 
-// The thread a processor starts: the one that is new after its construction.
-template <typename MakeProcessor>
-auto withWorkerThread(MakeProcessor&& make, juce::String& worker)
+// The threads that `make` starts, its processors' workers: those that are new after it ran.
+template <typename MakeProcessors>
+auto withWorkerThreads(MakeProcessors&& make, juce::StringArray& workers)
 {
     { auto warmUp = make(); } // JUCE's own threads start with the first processor
     const auto before = threads();
-    auto processor = make();
+    auto processors = make();
     juce::Thread::sleep(50);
+    workers.clear();
     for (const auto& thread : threads())
         if (! before.contains(thread))
-            worker = thread;
-    return processor;
+            workers.add(thread);
+    return processors;
 }
 
-double workerShareOver(const juce::String& worker, double seconds, const std::function<void()>& whileWaiting)
+double cpuSecondsOf(const juce::StringArray& workers)
 {
-    const double before = threadCpuSeconds(worker);
+    double total = 0.0;
+    for (const auto& worker : workers)
+        total += threadCpuSeconds(worker);
+    return total;
+}
+
+// The workers' CPU time together, as a share of one core, while `whileWaiting` runs in a loop.
+double workersShareOver(const juce::StringArray& workers, double seconds, const std::function<void()>& whileWaiting)
+{
+    const double before = cpuSecondsOf(workers);
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end)
         whileWaiting();
-    return 100.0 * (threadCpuSeconds(worker) - before) / seconds;
+    return 100.0 * (cpuSecondsOf(workers) - before) / seconds;
 }
+
+void idle() { juce::Thread::sleep(100); }
 
 double millisecondsSince(Clock::time_point start)
 {
@@ -61,43 +73,31 @@ double millisecondsSince(Clock::time_point start)
 std::vector<Figure> workerCpu(double seconds)
 {
     std::vector<Figure> figures;
-    juce::String worker;
+    juce::StringArray workers;
     {
-        const auto idle = withWorkerThread([] { return std::make_unique<BalanceProcessor>(); }, worker);
-        figures.push_back({ "link worker CPU, idle", workerShareOver(worker, seconds, [] { juce::Thread::sleep(100); }), "% of one core", "<= 1 %" });
+        const auto idleProcessor = withWorkerThreads([] { return std::make_unique<BalanceProcessor>(); }, workers);
+        figures.push_back({ "link worker CPU, idle", workersShareOver(workers, seconds, idle), "% of one core", "<= 1 %" });
     }
 
     // Singing with a player: audio on this thread, the player's datagrams and polls in 100 ms
     // steps, the clock moved on by hand.
-    const auto staged = withWorkerThread([] { return std::make_unique<player::StagedPlugin>(); }, worker);
+    const auto staged = withWorkerThreads([] { return std::make_unique<player::StagedPlugin>(); }, workers);
     staged->startMeasurement(60.0);
-    const auto share = workerShareOver(worker, seconds, [&] { staged->sing(0.1, true); });
+    const auto share = workersShareOver(workers, seconds, [&] { staged->sing(0.1, true); });
     figures.push_back({ "link worker CPU, measuring", share, "% of one core", "" });
     return figures;
 }
 
 std::vector<Figure> sixteenWorkersCpu(double seconds)
 {
-    { BalanceProcessor warmUp; } // JUCE's own threads start with the first processor
-    const auto before = threads();
-    std::vector<std::unique_ptr<BalanceProcessor>> instances;
-    for (int i = 0; i < 16; ++i)
-        instances.push_back(std::make_unique<BalanceProcessor>());
-    juce::Thread::sleep(50);
     juce::StringArray workers;
-    for (const auto& thread : threads())
-        if (! before.contains(thread))
-            workers.add(thread);
-
-    const auto used = [&] {
-        double total = 0.0;
-        for (const auto& worker : workers)
-            total += threadCpuSeconds(worker);
-        return total;
-    };
-    const double start = used();
-    juce::Thread::sleep(static_cast<int>(seconds * 1000.0));
-    return { { "link workers of 16 idle instances, CPU together", 100.0 * (used() - start) / seconds, "% of one core", "" } };
+    const auto instances = withWorkerThreads([] {
+        std::vector<std::unique_ptr<BalanceProcessor>> sixteen;
+        for (int i = 0; i < 16; ++i)
+            sixteen.push_back(std::make_unique<BalanceProcessor>());
+        return sixteen;
+    }, workers);
+    return { { "link workers of 16 idle instances, CPU together", workersShareOver(workers, seconds, idle), "% of one core", "" } };
 }
 
 std::vector<Figure> pollRoundTrip(int polls)
