@@ -39,9 +39,8 @@ inline ToolRun measureInTheHostTool(const juce::File& take, const juce::File& vo
         return { -1, "the host tool did not start" };
     if (! waitForInstance(kHostStartupMs))
         return { -1, "the plug-in never answered" };
-    auto run = player({ "measure", "--wav", vocal.getFullPathName(), "--start-at", startAt, "--duration",
-                        juce::String(durationSeconds), "--json" });
-    return run;
+    return player({ "measure", "--wav", vocal.getFullPathName(), "--start-at", startAt, "--duration",
+                    juce::String(durationSeconds), "--json" });
 }
 
 } // namespace velmora::test

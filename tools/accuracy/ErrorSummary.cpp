@@ -1,5 +1,7 @@
 #include "ErrorSummary.h"
 
+#include "measurement/Alignment.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,12 +10,7 @@ namespace velmora::accuracy
 
 double ErrorSummary::medianDb() const
 {
-    if (errorsDb.empty())
-        return 0.0;
-    auto sorted = errorsDb;
-    std::sort(sorted.begin(), sorted.end());
-    const auto middle = sorted.size() / 2;
-    return sorted.size() % 2 == 1 ? sorted[middle] : 0.5 * (sorted[middle - 1] + sorted[middle]);
+    return percentile(errorsDb, 0.5);
 }
 
 double ErrorSummary::absolutePercentileDb(double share) const
