@@ -55,7 +55,7 @@ TEST(JsonReader, RefusesBrokenUtf8)
 
 TEST(JsonReader, RefusesWhatTheLinksValuesCannotHold)
 {
-    for (const std::string tooLarge : { std::string("1e400"), std::string("-1e400"), "1" + std::string(400, '0'), std::string("0.001e312") })
+    for (const auto& tooLarge : { std::string("1e400"), std::string("-1e400"), "1" + std::string(400, '0'), std::string("0.001e312") })
         EXPECT_FALSE(read(tooLarge).has_value()) << tooLarge;
     EXPECT_FALSE(read(R"({"": 1})").has_value());
     EXPECT_FALSE(read(R"({"songId": "a\u0000b"})").has_value());
@@ -100,7 +100,7 @@ TEST(JsonReader, ReadsNumbersAsTheNearestDouble)
         { "250.5", 250.5 }, { "18446744073709551596", 18446744073709551596.0 },
         { "-66666666666666666666666", -6.6666666666666666e22 }, { "7777777777777777777.5", 7777777777777777777.5 },
         { "1234567890123456789012.5e-3", 1234567890123456789012.5e-3 }, { "1e-400", 0.0 },
-        { "10000000000000000000000e-400", 1e-378 }, { "2e-12345678901", 0.0 }, { "1e-320", 1e-320 },
+        { "10000000000000000000000e-400", 0.0 }, { "2e-12345678901", 0.0 }, { "1e-320", 1e-320 },
     };
     for (const auto& [text, expected] : numbers)
         EXPECT_EQ(static_cast<double>(parsed(text)), expected) << text;
