@@ -40,7 +40,7 @@ void processBlock(benchmark::State& state)
 {
     const auto channels = static_cast<int>(state.range(0));
     const auto blockSize = static_cast<int>(state.range(1));
-    BalanceProcessor processor;
+    plugin::BalanceProcessor processor;
     processor.prepareToPlay(kSampleRate, blockSize);
     auto second = secondOfAudio(channels, state.range(2) != 0);
     juce::MidiBuffer midi;
@@ -60,10 +60,10 @@ BENCHMARK(processBlock)
 void processBlockSixteenInstances(benchmark::State& state)
 {
     constexpr int kInstances = 16, kBlockSize = 512;
-    std::vector<std::unique_ptr<BalanceProcessor>> instances;
+    std::vector<std::unique_ptr<plugin::BalanceProcessor>> instances;
     for (int i = 0; i < kInstances; ++i)
     {
-        instances.push_back(std::make_unique<BalanceProcessor>());
+        instances.push_back(std::make_unique<plugin::BalanceProcessor>());
         instances.back()->prepareToPlay(kSampleRate, kBlockSize);
     }
     auto second = secondOfAudio(2, true);
@@ -89,7 +89,7 @@ void voicingDetector(benchmark::State& state)
     for (auto _ : state)
     {
         work = window;
-        benchmark::DoNotOptimize(bestPeriodicCorrelation(work.data(), static_cast<int>(work.size())));
+        benchmark::DoNotOptimize(plugin::bestPeriodicCorrelation(work.data(), static_cast<int>(work.size())));
     }
 }
 

@@ -23,8 +23,8 @@ public:
 // A handler in the middle of a measurement, with the player's identity.
 struct LinkUnderLoad
 {
-    ManualClock clock;
-    SharedState shared;
+    plugin::ManualClock clock;
+    plugin::SharedState shared;
     std::atomic<float> gateDb { -45.0f }, pathOffsetDb { 0.0f };
     NoReplies replies;
     const juce::String instanceId { "0123456789abcdef0123456789abcdef" };

@@ -75,7 +75,7 @@ std::vector<Figure> workerCpu(double seconds)
     std::vector<Figure> figures;
     juce::StringArray workers;
     {
-        const auto idleProcessor = withWorkerThreads([] { return std::make_unique<BalanceProcessor>(); }, workers);
+        const auto idleProcessor = withWorkerThreads([] { return std::make_unique<plugin::BalanceProcessor>(); }, workers);
         figures.push_back({ "link worker CPU, idle", workersShareOver(workers, seconds, idle), "% of one core", "<= 1 %" });
     }
 
@@ -92,9 +92,9 @@ std::vector<Figure> sixteenWorkersCpu(double seconds)
 {
     juce::StringArray workers;
     const auto instances = withWorkerThreads([] {
-        std::vector<std::unique_ptr<BalanceProcessor>> sixteen;
+        std::vector<std::unique_ptr<plugin::BalanceProcessor>> sixteen;
         for (int i = 0; i < 16; ++i)
-            sixteen.push_back(std::make_unique<BalanceProcessor>());
+            sixteen.push_back(std::make_unique<plugin::BalanceProcessor>());
         return sixteen;
     }, workers);
     return { { "link workers of 16 idle instances, CPU together", workersShareOver(workers, seconds, idle), "% of one core", "" } };
@@ -102,7 +102,7 @@ std::vector<Figure> sixteenWorkersCpu(double seconds)
 
 std::vector<Figure> pollRoundTrip(int polls)
 {
-    BalanceProcessor processor;
+    plugin::BalanceProcessor processor;
     for (int i = 0; i < 200 && processor.getLinkPort() == 0; ++i)
         juce::Thread::sleep(5);
     player::PlayerLink link;
@@ -118,15 +118,15 @@ std::vector<Figure> pollRoundTrip(int polls)
         if (link.ask(player::pollMessage(who), processor.getLinkPort()).isObject())
             roundTrips.push_back(millisecondsSince(start));
     }
-    return { { "poll round trip, median", percentile(roundTrips, 0.5), "ms", "<= 8 ms" },
-             { "poll round trip, 99th percentile", percentile(roundTrips, 0.99), "ms", "<= 15 ms" } };
+    return { { "poll round trip, median", measurement::percentile(roundTrips, 0.5), "ms", "<= 8 ms" },
+             { "poll round trip, 99th percentile", measurement::percentile(roundTrips, 0.99), "ms", "<= 15 ms" } };
 }
 
 std::vector<Figure> editorPaint(int paints)
 {
     player::StagedPlugin staged;
     staged.sing(22.0, false);
-    BalanceEditor editor(staged.processor());
+    editor::BalanceEditor editor(staged.processor());
     editor.refresh();
 
     juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
@@ -138,7 +138,7 @@ std::vector<Figure> editorPaint(int paints)
         editor.paintEntireComponent(g, true);
         durations.push_back(millisecondsSince(start));
     }
-    return { { "editor paint, median", percentile(durations, 0.5), "ms", "<= 8 ms" },
+    return { { "editor paint, median", measurement::percentile(durations, 0.5), "ms", "<= 8 ms" },
              { "editor paint, worst", *std::max_element(durations.begin(), durations.end()), "ms", "" } };
 }
 

@@ -7,7 +7,7 @@
 #include "link/LinkProtocol.h"
 #include "plugin/ParameterLayout.h"
 
-namespace velmora
+namespace velmora::editor
 {
 namespace
 {
@@ -26,11 +26,11 @@ std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attach(juc
 }
 } // namespace
 
-BalanceEditor::BalanceEditor(BalanceProcessor& processorToShow)
+BalanceEditor::BalanceEditor(plugin::BalanceProcessor& processorToShow)
     : juce::AudioProcessorEditor(processorToShow), balanceProcessor(processorToShow)
 {
-    gateAttachment = attach(balanceProcessor.parameters, parameterIds::gateDb, gateSlider);
-    pathAttachment = attach(balanceProcessor.parameters, parameterIds::pathOffsetDb, pathSlider);
+    gateAttachment = attach(balanceProcessor.parameters, plugin::parameterIds::gateDb, gateSlider);
+    pathAttachment = attach(balanceProcessor.parameters, plugin::parameterIds::pathOffsetDb, pathSlider);
 
     setLookAndFeel(&lookAndFeel);
     setSize(kWidth, kHeight);
@@ -179,4 +179,4 @@ void BalanceEditor::resized()
     cancelButton.setBounds(884, 584, 124, 34);
 }
 
-} // namespace velmora
+} // namespace velmora::editor

@@ -3,7 +3,7 @@
 #include "editor/GainLookAndFeel.h"
 #include "plugin/BalanceProcessor.h"
 
-namespace velmora
+namespace velmora::editor
 {
 
 // The plug-in's window, 1040 x 690 and not resizable: two knobs for the parameters, the live
@@ -16,7 +16,7 @@ public:
     static constexpr int kWidth = 1040;
     static constexpr int kHeight = 690;
 
-    explicit BalanceEditor(BalanceProcessor& processorToShow);
+    explicit BalanceEditor(plugin::BalanceProcessor& processorToShow);
     ~BalanceEditor() override;
 
     void mouseMove(const juce::MouseEvent& event) override;
@@ -38,7 +38,7 @@ private:
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
-    BalanceProcessor& balanceProcessor;
+    plugin::BalanceProcessor& balanceProcessor;
     GainLookAndFeel lookAndFeel;
     juce::Label statusLabel, gateLabel, pathLabel;
     juce::Slider gateSlider, pathSlider;
@@ -46,7 +46,7 @@ private:
     juce::ComboBox windowBox;
     std::unique_ptr<SliderAttachment> gateAttachment, pathAttachment;
 
-    ChartSnapshot snapshot;
+    plugin::ChartSnapshot snapshot;
     juce::var status;
     const juce::Rectangle<float> chartArea { 60.0f, 172.0f, 748.0f, 300.0f };
     double lastSnapshotMs = 0.0; // the chart's right edge
@@ -57,4 +57,4 @@ private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceEditor)
 };
 
-} // namespace velmora
+} // namespace velmora::editor

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace velmora::chart
+namespace velmora::editor
 {
 namespace
 {
@@ -73,17 +73,17 @@ juce::String formatDb(double value, bool active)
         return juce::String::charToString(0x2014);
     if (value <= kNegativeInfinityDb)
         return juce::String::charToString(0x2212) + juce::String::charToString(0x221e);
-    return text::oneDecimal(value);
+    return plugin::text::oneDecimal(value);
 }
 
 juce::String timeGridLabel(int index, double windowSeconds, bool frozen)
 {
     if (index == 4)
         return juce::String::fromUTF8(frozen ? "冻结点" : "现在");
-    return text::generalNumber((4 - index) * (-windowSeconds) * 0.25) + " s";
+    return plugin::text::generalNumber((4 - index) * (-windowSeconds) * 0.25) + " s";
 }
 
-std::optional<std::size_t> nearestPoint(const std::vector<HistoryPoint>& points, double hoverMs)
+std::optional<std::size_t> nearestPoint(const std::vector<plugin::HistoryPoint>& points, double hoverMs)
 {
     std::optional<std::size_t> nearest;
     for (std::size_t i = 0; i < points.size(); ++i)
@@ -94,7 +94,7 @@ std::optional<std::size_t> nearestPoint(const std::vector<HistoryPoint>& points,
 
 juce::String hoverTimeText(double pointTimeMs, double rightEdgeMs)
 {
-    return text::oneDecimal((pointTimeMs - rightEdgeMs) / 1000.0) + juce::String::fromUTF8(" 秒");
+    return plugin::text::oneDecimal((pointTimeMs - rightEdgeMs) / 1000.0) + juce::String::fromUTF8(" 秒");
 }
 
 int hoverBoxX(float hoverX)
@@ -108,4 +108,4 @@ float progressWidth(double elapsedSeconds, double durationSeconds)
     return juce::jlimit(1.0f, kProgressPixels, static_cast<float>(share) * kProgressPixels);
 }
 
-} // namespace velmora::chart
+} // namespace velmora::editor

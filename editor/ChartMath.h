@@ -8,7 +8,7 @@
 #include <vector>
 
 // The numbers behind the chart, the meters and the texts of the window, apart from any drawing.
-namespace velmora::chart
+namespace velmora::editor
 {
 
 inline constexpr double kFloorDb = -72.0;
@@ -49,7 +49,7 @@ juce::String formatDb(double value, bool active);
 juce::String timeGridLabel(int index, double windowSeconds, bool frozen);
 
 // The point nearest in time to hoverMs (the older on a tie), if any.
-std::optional<std::size_t> nearestPoint(const std::vector<HistoryPoint>& points, double hoverMs);
+std::optional<std::size_t> nearestPoint(const std::vector<plugin::HistoryPoint>& points, double hoverMs);
 
 // The hover box's time of a point: seconds from the chart's right edge, one decimal, "0.0 秒"
 // for the newest point.
@@ -61,4 +61,4 @@ int hoverBoxX(float hoverX);
 // Width of the progress bar: the elapsed share of 480 pixels, at least 1.
 float progressWidth(double elapsedSeconds, double durationSeconds);
 
-} // namespace velmora::chart
+} // namespace velmora::editor

@@ -59,8 +59,8 @@ juce::Font editorFont(float height, bool bold)
 {
     const auto& c = choice();
     if (c.loaded == nullptr)
-        return compat::makeFont(c.name, height, bold);
-    return compat::makeFont(c.loaded, height);
+        return plugin::compat::makeFont(c.name, height, bold);
+    return plugin::compat::makeFont(c.loaded, height);
 }
 
 } // namespace velmora::editor

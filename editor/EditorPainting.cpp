@@ -6,7 +6,7 @@
 #include "link/LinkProtocol.h"
 #include "plugin/NumberText.h"
 
-namespace velmora
+namespace velmora::editor
 {
 namespace
 {
@@ -22,7 +22,7 @@ juce::String utf8(const char* text) { return juce::String::fromUTF8(text); }
 
 bool isState(const juce::var& status, const char* state) { return status["state"].toString() == state; }
 
-void paintHeader(juce::Graphics& g, int width, const ChartSnapshot& snapshot)
+void paintHeader(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot)
 {
     g.setGradientFill(juce::ColourGradient(juce::Colour(0xff30323a), 0.0f, 0.0f, juce::Colour(0xff20222a), 0.0f, 90.0f, false));
     g.fillRect(0, 0, width, 88);
@@ -71,7 +71,7 @@ void drawMeter(juce::Graphics& g, juce::Rectangle<float> area, double db, bool a
     if (active)
     {
         const auto inner = area.reduced(3.0f);
-        const float barHeight = inner.getHeight() * static_cast<float>(chart::levelFraction(db));
+        const float barHeight = inner.getHeight() * static_cast<float>(levelFraction(db));
         const float barTop = inner.getBottom() - barHeight;
         g.setGradientFill(juce::ColourGradient(colour, 0.0f, barTop, colour.darker(0.7f), 0.0f, inner.getBottom(), false));
         g.fillRoundedRectangle(inner.getX(), barTop, inner.getWidth(), barHeight, 3.0f);
@@ -84,7 +84,7 @@ void drawMeter(juce::Graphics& g, juce::Rectangle<float> area, double db, bool a
     g.drawText(label, x - 18, y - 25, w + 36, 20, juce::Justification::centred, true);
     setEditorFont(g, 16.0f, true);
     g.setColour(colour);
-    g.drawText(chart::formatDb(db, active), x - 22, y + h + 10, w + 44, 24, juce::Justification::centred, true);
+    g.drawText(formatDb(db, active), x - 22, y + h + 10, w + 44, 24, juce::Justification::centred, true);
 }
 
 void paintLevelPanel(juce::Graphics& g, const LatestLevels& latest)
@@ -118,7 +118,7 @@ void paintResultCard(juce::Graphics& g, const juce::var& status)
     if (isState(status, link::state::measuring))
     {
         g.setColour(liveCurveColour);
-        const auto width = chart::progressWidth(status["elapsedSeconds"], status["durationSeconds"]);
+        const auto width = progressWidth(status["elapsedSeconds"], status["durationSeconds"]);
         g.fillRoundedRectangle(364.0f, 641.0f, width, 3.0f, 1.0f);
     }
 }
@@ -132,7 +132,7 @@ void paintFooter(juce::Graphics& g)
 }
 } // namespace
 
-LatestLevels LatestLevels::of(const std::vector<HistoryPoint>& points)
+LatestLevels LatestLevels::of(const std::vector<plugin::HistoryPoint>& points)
 {
     if (points.empty())
         return {};
@@ -151,18 +151,18 @@ juce::String differenceText(std::optional<double> difference)
 {
     if (! difference)
         return juce::String::charToString(0x2014);
-    return (*difference > 0.0 ? "+" : "") + text::oneDecimal(*difference) + " dB";
+    return (*difference > 0.0 ? "+" : "") + plugin::text::oneDecimal(*difference) + " dB";
 }
 
 juce::String resultHeading(const juce::var& status)
 {
     if (isState(status, link::state::measuring))
-        return utf8("正在分析 · ") + text::generalNumber(status["elapsedSeconds"]) + " / "
-             + text::generalNumber(status["durationSeconds"]) + utf8(" 秒");
+        return utf8("正在分析 · ") + plugin::text::generalNumber(status["elapsedSeconds"]) + " / "
+             + plugin::text::generalNumber(status["durationSeconds"]) + utf8(" 秒");
     return utf8(isState(status, link::state::complete) ? "伴奏建议已生成" : "伴奏音量推荐");
 }
 
-void paintEditor(juce::Graphics& g, int width, const ChartSnapshot& snapshot, const juce::var& status,
+void paintEditor(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot, const juce::var& status,
                  const std::function<void(juce::Graphics&)>& paintChartHere)
 {
     g.fillAll(backgroundColour);
@@ -174,4 +174,4 @@ void paintEditor(juce::Graphics& g, int width, const ChartSnapshot& snapshot, co
     paintFooter(g);
 }
 
-} // namespace velmora
+} // namespace velmora::editor

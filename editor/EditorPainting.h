@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-namespace velmora
+namespace velmora::editor
 {
 
 // The newest levels of the editor's copy of the chart (-120 and inactive when it is empty).
@@ -16,7 +16,7 @@ struct LatestLevels
     double liveDb = -120.0, referenceDb = -120.0;
     bool liveActive = false, referenceActive = false;
 
-    static LatestLevels of(const std::vector<HistoryPoint>& points);
+    static LatestLevels of(const std::vector<plugin::HistoryPoint>& points);
 
     // Live minus reference, when both are active and above -100 dB.
     std::optional<double> difference() const;
@@ -30,7 +30,7 @@ juce::String resultHeading(const juce::var& status);
 
 // Everything of the window that is not a child control, in drawing order; `paintChartHere`
 // draws the chart in its place. Message thread; reads only the editor's copies.
-void paintEditor(juce::Graphics& g, int width, const ChartSnapshot& snapshot, const juce::var& status,
+void paintEditor(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot, const juce::var& status,
                  const std::function<void(juce::Graphics&)>& paintChartHere);
 
-} // namespace velmora
+} // namespace velmora::editor

@@ -2,7 +2,7 @@
 
 #include "editor/EditorFonts.h"
 
-namespace velmora
+namespace velmora::editor
 {
 namespace
 {
@@ -124,4 +124,4 @@ juce::Label* GainLookAndFeel::createSliderTextBox(juce::Slider& slider)
     return label;
 }
 
-} // namespace velmora
+} // namespace velmora::editor

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace velmora
+namespace velmora::editor
 {
 
 // The flat dark look of the editor's controls: rounded grey buttons, a grey combo box with a
@@ -32,4 +32,4 @@ public:
     static juce::Colour buttonFill(bool enabled, bool highlighted, bool down);
 };
 
-} // namespace velmora
+} // namespace velmora::editor

@@ -4,7 +4,7 @@
 #include "editor/EditorFonts.h"
 #include "editor/Palette.h"
 
-namespace velmora
+namespace velmora::editor
 {
 namespace
 {
@@ -17,8 +17,8 @@ constexpr int kLevelGridDb[] = { 0, -12, -24, -36, -48, -60, -72 };
 
 enum class Series { live, reference };
 
-float levelOf(const HistoryPoint& p, Series s) { return s == Series::live ? p.liveDb : p.referenceDb; }
-bool isActive(const HistoryPoint& p, Series s) { return s == Series::live ? p.liveActive : p.referenceActive; }
+float levelOf(const plugin::HistoryPoint& p, Series s) { return s == Series::live ? p.liveDb : p.referenceDb; }
+bool isActive(const plugin::HistoryPoint& p, Series s) { return s == Series::live ? p.liveActive : p.referenceActive; }
 
 // Builds one curve: segments of active points no more than 300 ms apart, smoothed, each drawn
 // as a monotone spline with an area below it. Nothing survives from one paint to the next.
@@ -50,21 +50,21 @@ public:
     }
 
 private:
-    void add(const HistoryPoint& p)
+    void add(const plugin::HistoryPoint& p)
     {
         if (p.timeMs < view.clearedAtMs || p.timeMs > view.lastSnapshotMs)
             return;
         if (! isActive(p, series))
             return breakSegment();
-        if (hasPrevious && p.timeMs - previousTimeMs > chart::kMaxGapMs)
+        if (hasPrevious && p.timeMs - previousTimeMs > kMaxGapMs)
             breakSegment();
 
-        const auto level = juce::jlimit(static_cast<float>(chart::kFloorDb), 0.0f, levelOf(p, series));
-        smoothedDb = hasPrevious ? chart::smoothTowards(smoothedDb, level, p.timeMs - previousTimeMs) : level;
+        const auto level = juce::jlimit(static_cast<float>(kFloorDb), 0.0f, levelOf(p, series));
+        smoothedDb = hasPrevious ? smoothTowards(smoothedDb, level, p.timeMs - previousTimeMs) : level;
         hasPrevious = true;
         previousTimeMs = p.timeMs;
-        segmentPoints.emplace_back(chart::timeToX(view.area, p.timeMs, view.lastSnapshotMs - view.windowSeconds * 1000.0, view.windowSeconds),
-                                   chart::dbToY(view.area, smoothedDb));
+        segmentPoints.emplace_back(timeToX(view.area, p.timeMs, view.lastSnapshotMs - view.windowSeconds * 1000.0, view.windowSeconds),
+                                   dbToY(view.area, smoothedDb));
     }
 
     void breakSegment()
@@ -78,13 +78,13 @@ private:
         if (segmentPoints.empty())
             return;
         const float bottom = view.area.getBottom();
-        const auto tangents = chart::monotoneTangents(segmentPoints);
+        const auto tangents = monotoneTangents(segmentPoints);
         strokePath.startNewSubPath(segmentPoints.front());
         fillPath.startNewSubPath(segmentPoints.front().x, bottom);
         fillPath.lineTo(segmentPoints.front());
         for (std::size_t i = 1; i < segmentPoints.size(); ++i)
         {
-            const auto s = chart::splineSegment(segmentPoints[i - 1], segmentPoints[i], tangents[i - 1], tangents[i]);
+            const auto s = splineSegment(segmentPoints[i - 1], segmentPoints[i], tangents[i - 1], tangents[i]);
             strokePath.cubicTo(s.control1, s.control2, s.end);
             fillPath.cubicTo(s.control1, s.control2, s.end);
         }
@@ -98,7 +98,7 @@ private:
     std::vector<juce::Point<float>> segmentPoints;
     juce::Path strokePath, fillPath;
     bool hasPrevious = false;
-    float smoothedDb = static_cast<float>(chart::kFloorDb);
+    float smoothedDb = static_cast<float>(kFloorDb);
     double previousTimeMs = 0.0;
 };
 
@@ -106,7 +106,7 @@ void paintLevelGrid(juce::Graphics& g, const juce::Rectangle<float>& area)
 {
     for (const int db : kLevelGridDb)
     {
-        const int y = static_cast<int>(chart::dbToY(area, db));
+        const int y = static_cast<int>(dbToY(area, db));
         g.setColour(db == -24 ? kGridMinus24Colour : gridColour);
         g.drawHorizontalLine(y, area.getX(), area.getRight());
         g.setColour(mutedTextColour);
@@ -124,7 +124,7 @@ void paintTimeGrid(juce::Graphics& g, const ChartView& view)
         g.setColour(kTimeGridColour);
         g.drawVerticalLine(x, area.getY(), area.getBottom());
         g.setColour(mutedTextColour);
-        g.drawText(chart::timeGridLabel(i, view.windowSeconds, view.frozen), x - 25, labelY, 50, 20, juce::Justification::centred);
+        g.drawText(timeGridLabel(i, view.windowSeconds, view.frozen), x - 25, labelY, 50, 20, juce::Justification::centred);
     }
 }
 
@@ -159,26 +159,26 @@ void paintHoverReadout(juce::Graphics& g, const ChartView& view)
 
     const double windowStartMs = view.lastSnapshotMs - view.windowSeconds * 1000.0;
     const double hoverMs = windowStartMs + static_cast<double>((view.hoverX - area.getX()) / area.getWidth()) * view.windowSeconds * 1000.0;
-    const auto& nearest = view.points[*chart::nearestPoint(view.points, hoverMs)];
-    if (std::abs(nearest.timeMs - hoverMs) > chart::kHoverReachMs || nearest.timeMs < view.clearedAtMs)
+    const auto& nearest = view.points[*nearestPoint(view.points, hoverMs)];
+    if (std::abs(nearest.timeMs - hoverMs) > kHoverReachMs || nearest.timeMs < view.clearedAtMs)
         return;
 
     g.setColour(textColour.withAlpha(0.35f));
     g.drawVerticalLine(static_cast<int>(view.hoverX), area.getY(), area.getBottom());
 
-    const int boxX = chart::hoverBoxX(view.hoverX);
+    const int boxX = hoverBoxX(view.hoverX);
     g.setColour(kHoverBoxColour);
     g.fillRoundedRectangle(static_cast<float>(boxX), 185.0f, 232.0f, 72.0f, 6.0f);
 
     editor::setEditorFont(g, 12.0f);
     g.setColour(mutedTextColour);
-    g.drawText(chart::hoverTimeText(nearest.timeMs, view.lastSnapshotMs),
+    g.drawText(hoverTimeText(nearest.timeMs, view.lastSnapshotMs),
                boxX + 10, 195, 212, 16, juce::Justification::left);
     g.setColour(referenceCurveColour);
-    g.drawText(juce::String::fromUTF8("原唱干声  ") + chart::formatDb(nearest.referenceDb, nearest.referenceActive) + " dBFS",
+    g.drawText(juce::String::fromUTF8("原唱干声  ") + formatDb(nearest.referenceDb, nearest.referenceActive) + " dBFS",
                boxX + 10, 211, 212, 18, juce::Justification::left);
     g.setColour(liveCurveColour);
-    g.drawText(juce::String::fromUTF8("宿主人声  ") + chart::formatDb(nearest.liveDb, nearest.liveActive) + " dBFS",
+    g.drawText(juce::String::fromUTF8("宿主人声  ") + formatDb(nearest.liveDb, nearest.liveActive) + " dBFS",
                boxX + 10, 231, 212, 18, juce::Justification::left);
 }
 } // namespace
@@ -198,4 +198,4 @@ void paintChart(juce::Graphics& g, const ChartView& view)
     paintHoverReadout(g, view);
 }
 
-} // namespace velmora
+} // namespace velmora::editor

@@ -4,14 +4,14 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace velmora
+namespace velmora::editor
 {
 
 // What the chart shows: the editor's own copies and view state.
 struct ChartView
 {
     juce::Rectangle<float> area;
-    const std::vector<HistoryPoint>& points; // oldest first
+    const std::vector<plugin::HistoryPoint>& points; // oldest first
     double lastSnapshotMs;                   // the right edge
     double clearedAtMs;                      // older points are hidden
     bool frozen;
@@ -23,4 +23,4 @@ struct ChartView
 // curves, the empty state and the hover readout. Message thread; reads only `view`.
 void paintChart(juce::Graphics& g, const ChartView& view);
 
-} // namespace velmora
+} // namespace velmora::editor

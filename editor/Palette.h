@@ -2,7 +2,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace velmora::palette
+namespace velmora::editor::palette
 {
 
 inline const juce::Colour textColour { 0xffe7e8eb };           // primary text, control text
@@ -15,4 +15,4 @@ inline const juce::Colour backgroundColour { 0xff1c1e25 }; // the window
 inline const juce::Colour plotColour { 0xff16181f };       // the chart's plot area
 inline const juce::Colour gridColour { 0xff2a2d36 };       // the chart's level grid
 
-} // namespace velmora::palette
+} // namespace velmora::editor::palette

@@ -70,7 +70,7 @@ void writeValue(std::string& out, const juce::var& value)
         out.append(digits, std::to_chars(digits, digits + sizeof(digits), static_cast<juce::int64>(value)).ptr);
     }
     else if (value.isDouble() && std::isfinite(static_cast<double>(value)))
-        out += text::serialisedDouble(value);
+        out += plugin::text::serialisedDouble(value);
     else if (const auto* array = value.getArray())
         writeSequence(out, '[', ']', *array, [&](const juce::var& element) { writeValue(out, element); });
     else if (auto* object = value.getDynamicObject())

@@ -12,9 +12,9 @@ namespace velmora::link
 struct LinkContext
 {
     const juce::String& instanceId;
-    const Clock& clock;
-    SharedState& shared;
-    ParameterHandles parameters;
+    const plugin::Clock& clock;
+    plugin::SharedState& shared;
+    plugin::ParameterHandles parameters;
     ReplyChannel& replies;
 };
 

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-namespace velmora
+namespace velmora::link
 {
 
 // The player's accompaniment gain for each volume setting 0..100 %, as a linear factor.
@@ -53,8 +53,8 @@ struct MeasurementSession
     bool clippingSeen = false;
     int overrunCountAtStart = 0;
     GainCurve gainCurve;
-    std::vector<LevelFrame> liveFrames;
-    std::vector<ReferenceFrame> referenceFrames;
+    std::vector<plugin::LevelFrame> liveFrames;
+    std::vector<plugin::ReferenceFrame> referenceFrames;
     juce::var result; // the result object while "complete", else void (written as null)
 };
 
@@ -73,4 +73,4 @@ struct MonitorLease
     bool isHolder(const juce::String& id, int port) const { return id == clientId && port == clientPort; }
 };
 
-} // namespace velmora
+} // namespace velmora::link

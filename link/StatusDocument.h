@@ -15,7 +15,7 @@ struct StatusInputs
     const MeasurementSession& session;
     float liveDb;
     bool liveVoiced;
-    const ReferenceDisplay& display;
+    const plugin::ReferenceDisplay& display;
     std::int32_t plotGeneration;
     double nowMs;
 };

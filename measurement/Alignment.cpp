@@ -4,7 +4,7 @@
 #include <cmath>
 #include <iterator>
 
-namespace velmora
+namespace velmora::measurement
 {
 namespace
 {
@@ -44,7 +44,7 @@ double spreadOf(const std::vector<double>& values)
     return percentile(values, 0.9) - percentile(values, 0.1);
 }
 
-bool isSteadyFrame(const std::vector<LevelFrame>& frames, std::size_t k)
+bool isSteadyFrame(const std::vector<plugin::LevelFrame>& frames, std::size_t k)
 {
     if (k < 2 || k + 2 >= frames.size())
         return false;
@@ -62,7 +62,7 @@ bool isSteadyFrame(const std::vector<LevelFrame>& frames, std::size_t k)
     return highest - lowest <= kSteadyRangeDb;
 }
 
-std::vector<FramePair> pairFrames(const std::vector<LevelFrame>& live, const std::vector<ReferenceFrame>& reference, int offsetMs)
+std::vector<FramePair> pairFrames(const std::vector<plugin::LevelFrame>& live, const std::vector<plugin::ReferenceFrame>& reference, int offsetMs)
 {
     std::vector<FramePair> pairs;
     pairs.reserve(std::min(live.size(), reference.size()));
@@ -78,7 +78,7 @@ std::vector<FramePair> pairFrames(const std::vector<LevelFrame>& live, const std
     return pairs;
 }
 
-AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& live, const std::vector<ReferenceFrame>& reference, int offsetMs)
+AlignmentCandidate evaluateOffset(const std::vector<plugin::LevelFrame>& live, const std::vector<plugin::ReferenceFrame>& reference, int offsetMs)
 {
     AlignmentCandidate candidate;
     candidate.offsetMs = offsetMs;
@@ -111,7 +111,7 @@ AlignmentCandidate pickAlignment(std::vector<AlignmentCandidate> inSearchOrder)
     return std::move(inSearchOrder[best]);
 }
 
-AlignmentCandidate searchAlignment(const std::vector<LevelFrame>& live, const std::vector<ReferenceFrame>& reference)
+AlignmentCandidate searchAlignment(const std::vector<plugin::LevelFrame>& live, const std::vector<plugin::ReferenceFrame>& reference)
 {
     std::vector<AlignmentCandidate> candidates;
     candidates.reserve(std::size(kSearchOrderMs));
@@ -120,4 +120,4 @@ AlignmentCandidate searchAlignment(const std::vector<LevelFrame>& live, const st
     return pickAlignment(std::move(candidates));
 }
 
-} // namespace velmora
+} // namespace velmora::measurement

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace velmora
+namespace velmora::measurement
 {
 
 // The outcome of pairing live and reference levels at one time offset.
@@ -24,7 +24,7 @@ double spreadOf(const std::vector<double>& values);
 
 // Frame k sits in a steady voiced stretch: it and two neighbours each side voiced, gaps under
 // 160 ms, levels within 8 dB.
-bool isSteadyFrame(const std::vector<LevelFrame>& frames, std::size_t k);
+bool isSteadyFrame(const std::vector<plugin::LevelFrame>& frames, std::size_t k);
 
 // One live frame and the reference frame paired with it, by their indices.
 struct FramePair
@@ -34,12 +34,12 @@ struct FramePair
 
 // Pairs each live frame, shifted back by the offset, with the nearest unused reference frame
 // within 70 ms, walking both lists once. Voiced or not.
-std::vector<FramePair> pairFrames(const std::vector<LevelFrame>& liveFrames,
-                                  const std::vector<ReferenceFrame>& referenceFrames, int offsetMs);
+std::vector<FramePair> pairFrames(const std::vector<plugin::LevelFrame>& liveFrames,
+                                  const std::vector<plugin::ReferenceFrame>& referenceFrames, int offsetMs);
 
 // The pairs at this offset in which both frames are voiced, with their level differences.
-AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& liveFrames,
-                                  const std::vector<ReferenceFrame>& referenceFrames, int offsetMs);
+AlignmentCandidate evaluateOffset(const std::vector<plugin::LevelFrame>& liveFrames,
+                                  const std::vector<plugin::ReferenceFrame>& referenceFrames, int offsetMs);
 
 // The best of candidates given in search order, the first being offset 0. A later candidate with
 // 50 pairs or more wins when the best has fewer, or when it narrows the best's spread by more
@@ -48,7 +48,7 @@ AlignmentCandidate evaluateOffset(const std::vector<LevelFrame>& liveFrames,
 AlignmentCandidate pickAlignment(std::vector<AlignmentCandidate> inSearchOrder);
 
 // Evaluates 0, +100, -100, +200, -200, +300, -300 and +400 ms and picks the best.
-AlignmentCandidate searchAlignment(const std::vector<LevelFrame>& liveFrames,
-                                   const std::vector<ReferenceFrame>& referenceFrames);
+AlignmentCandidate searchAlignment(const std::vector<plugin::LevelFrame>& liveFrames,
+                                   const std::vector<plugin::ReferenceFrame>& referenceFrames);
 
-} // namespace velmora
+} // namespace velmora::measurement

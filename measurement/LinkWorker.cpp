@@ -4,7 +4,7 @@
 #include "measurement/MeasurementLifecycle.h"
 #include "measurement/Recommendation.h"
 
-namespace velmora
+namespace velmora::measurement
 {
 namespace
 {
@@ -15,8 +15,8 @@ constexpr double kPublishIntervalMs = 100.0;
 constexpr int kReceiveBufferBytes = link::kMaxPayloadBytes + 1;
 } // namespace
 
-LinkWorker::LinkWorker(link::LinkRequestHandler& handlerToUse, SharedState& sharedState, ParameterHandles handles,
-                       const Clock& clockToUse)
+LinkWorker::LinkWorker(link::LinkRequestHandler& handlerToUse, plugin::SharedState& sharedState, plugin::ParameterHandles handles,
+                       const plugin::Clock& clockToUse)
     : handler(handlerToUse), shared(sharedState), parameters(handles), clock(clockToUse)
 {
 }
@@ -79,7 +79,7 @@ void LinkWorker::resetStaleLiveLevel(double nowMs)
 void LinkWorker::drainFrames()
 {
     auto& session = handler.session();
-    LevelFrame frame;
+    plugin::LevelFrame frame;
     while (shared.frames.pop(frame))
         if (session.isMeasuring() && isInsideMeasurementWindow(session, frame.timeMs))
             takeLiveFrame(session, frame);
@@ -128,7 +128,7 @@ void LinkWorker::appendHistoryPoint(double nowMs)
 
     const auto& live = shared.live;
     const auto& display = shared.chart.display();
-    HistoryPoint point;
+    plugin::HistoryPoint point;
     point.timeMs = nowMs;
     point.liveDb = live.reportedDb();
     point.referenceDb = static_cast<float>(display.referenceDb);
@@ -147,4 +147,4 @@ void LinkWorker::republishStatus(double nowMs)
     lastPublishMs = nowMs;
 }
 
-} // namespace velmora
+} // namespace velmora::measurement

@@ -3,7 +3,7 @@
 #include "link/LinkRequestHandler.h"
 #include "link/LinkSocket.h"
 
-namespace velmora
+namespace velmora::measurement
 {
 
 // One turn after another of the link worker thread: answer the player, keep the live level
@@ -15,7 +15,7 @@ public:
     static constexpr int kMaxDatagramsPerTurn = 32;
     static constexpr int kTurnMs = 10;
 
-    LinkWorker(link::LinkRequestHandler& handler, SharedState& shared, ParameterHandles parameters, const Clock& clock);
+    LinkWorker(link::LinkRequestHandler& handler, plugin::SharedState& shared, plugin::ParameterHandles parameters, const plugin::Clock& clock);
 
     // Binds the first free port of the range on 127.0.0.1 with address re-use off and publishes.
     // Without a free port the status becomes "port_unavailable" and false is returned.
@@ -37,11 +37,11 @@ private:
     void republishStatus(double nowMs);
 
     link::LinkRequestHandler& handler;
-    SharedState& shared;
-    ParameterHandles parameters;
-    const Clock& clock;
+    plugin::SharedState& shared;
+    plugin::ParameterHandles parameters;
+    const plugin::Clock& clock;
     double lastHistoryMs = 0.0;
     double lastPublishMs = 0.0;
 };
 
-} // namespace velmora
+} // namespace velmora::measurement

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace velmora
+namespace velmora::measurement
 {
 namespace
 {
@@ -17,23 +17,23 @@ constexpr double kMinVoicedSeconds = 0.2;
 constexpr double kMinSingingSeconds = 4.999999;
 constexpr double kMaxSilenceMs = 500.0;
 
-double deadlineMs(const MeasurementSession& s) { return s.startMs + s.durationSeconds * 1000.0; }
+double deadlineMs(const link::MeasurementSession& s) { return s.startMs + s.durationSeconds * 1000.0; }
 
 // A parameter's value snapped in float lies a hair off its 0.01 dB grid either way, so values
 // are compared as whole grid steps: one step is never a change, two always are.
 bool movedMoreThanOneStep(double valueDb, double startDb)
 {
-    const auto steps = [](double db) { return std::llround(db * kParameterStepsPerDb); };
+    const auto steps = [](double db) { return std::llround(db * plugin::kParameterStepsPerDb); };
     return std::llabs(steps(valueDb) - steps(startDb)) > kToleratedSettingSteps;
 }
 } // namespace
 
-bool isInsideMeasurementWindow(const MeasurementSession& s, double frameTimeMs)
+bool isInsideMeasurementWindow(const link::MeasurementSession& s, double frameTimeMs)
 {
     return s.startMs + kFirstFrameDelayMs <= frameTimeMs && frameTimeMs <= deadlineMs(s);
 }
 
-void takeLiveFrame(MeasurementSession& s, const LevelFrame& frame)
+void takeLiveFrame(link::MeasurementSession& s, const plugin::LevelFrame& frame)
 {
     s.audioSeconds += kFrameSeconds;
     s.lastLiveFrameMs = frame.timeMs;
@@ -43,7 +43,7 @@ void takeLiveFrame(MeasurementSession& s, const LevelFrame& frame)
     s.liveFrames.push_back(frame);
 }
 
-const link::CodedMessage* watchFailure(const MeasurementSession& s, double gateDb, double pathOffsetDb, int overrunCount)
+const link::CodedMessage* watchFailure(const link::MeasurementSession& s, double gateDb, double pathOffsetDb, int overrunCount)
 {
     if (movedMoreThanOneStep(gateDb, s.gateDbAtStart) || movedMoreThanOneStep(pathOffsetDb, s.pathOffsetDbAtStart))
         return &link::texts::settingsChanged;
@@ -52,12 +52,12 @@ const link::CodedMessage* watchFailure(const MeasurementSession& s, double gateD
     return nullptr;
 }
 
-bool isTimeUp(const MeasurementSession& s, double nowMs)
+bool isTimeUp(const link::MeasurementSession& s, double nowMs)
 {
     return nowMs - s.startMs >= s.durationSeconds * 1000.0;
 }
 
-const link::CodedMessage* completionFailure(const MeasurementSession& s, double nowMs)
+const link::CodedMessage* completionFailure(const link::MeasurementSession& s, double nowMs)
 {
     using namespace link::texts;
     if (s.audioSeconds < kMinAudioSeconds)
@@ -79,4 +79,4 @@ const link::CodedMessage* completionFailure(const MeasurementSession& s, double 
     return nullptr;
 }
 
-} // namespace velmora
+} // namespace velmora::measurement

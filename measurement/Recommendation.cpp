@@ -4,14 +4,14 @@
 
 #include <cmath>
 
-namespace velmora
+namespace velmora::measurement
 {
 namespace
 {
 constexpr const char* kMethod = "aligned_gated_rms_median_v2";
 } // namespace
 
-double percentForGain(const GainCurve& curve, double target)
+double percentForGain(const link::GainCurve& curve, double target)
 {
     for (std::size_t k = 1; k < curve.size(); ++k)
     {
@@ -24,7 +24,7 @@ double percentForGain(const GainCurve& curve, double target)
     return 0.0;
 }
 
-Recommendation computeRecommendation(const AlignmentCandidate& best, const GainCurve& curve, double pathOffsetDb)
+Recommendation computeRecommendation(const AlignmentCandidate& best, const link::GainCurve& curve, double pathOffsetDb)
 {
     Recommendation r;
     const double median = percentile(best.diffs, 0.5);
@@ -45,10 +45,10 @@ juce::String recommendationMessage(const Recommendation& r)
 {
     using namespace link::completion;
     auto message = r.capped
-        ? reduceVocal.messageText() + text::oneDecimal(r.reduceVocalDb) + juce::String::fromUTF8(reduceVocalTail)
-        : recommended.messageText() + text::oneDecimal(r.recommendedPercent) + juce::String::fromUTF8(recommendedTail);
+        ? reduceVocal.messageText() + plugin::text::oneDecimal(r.reduceVocalDb) + juce::String::fromUTF8(reduceVocalTail)
+        : recommended.messageText() + plugin::text::oneDecimal(r.recommendedPercent) + juce::String::fromUTF8(recommendedTail);
     if (r.needsReview())
-        message << juce::String::fromUTF8(spreadHead) << text::oneDecimal(r.spreadDb) << juce::String::fromUTF8(spreadTail);
+        message << juce::String::fromUTF8(spreadHead) << plugin::text::oneDecimal(r.spreadDb) << juce::String::fromUTF8(spreadTail);
     return message;
 }
 
@@ -68,7 +68,7 @@ juce::var toResultObject(const Recommendation& r)
     return juce::var(result);
 }
 
-void buildRecommendation(MeasurementSession& session, const AlignmentCandidate& best)
+void buildRecommendation(link::MeasurementSession& session, const AlignmentCandidate& best)
 {
     const auto r = computeRecommendation(best, session.gainCurve, session.pathOffsetDbAtStart);
     session.state = link::state::complete;
@@ -77,4 +77,4 @@ void buildRecommendation(MeasurementSession& session, const AlignmentCandidate& 
     session.result = toResultObject(r);
 }
 
-} // namespace velmora
+} // namespace velmora::measurement

@@ -3,7 +3,7 @@
 #include "link/MeasurementSession.h"
 #include "measurement/Alignment.h"
 
-namespace velmora
+namespace velmora::measurement
 {
 
 // What a successful measurement recommends, in the order of the result object.
@@ -23,11 +23,11 @@ struct Recommendation
 
 // The median level difference, corrected by the path calibration, as a gain; through the curve
 // a volume percent, or 100 % and a cut of the vocal bus when even 100 % is too quiet.
-Recommendation computeRecommendation(const AlignmentCandidate& best, const GainCurve& curve, double pathOffsetDb);
+Recommendation computeRecommendation(const AlignmentCandidate& best, const link::GainCurve& curve, double pathOffsetDb);
 
 // The first point where the curve, read as straight lines between whole percents, reaches the
 // target; 0 when no entry reaches it.
-double percentForGain(const GainCurve& curve, double target);
+double percentForGain(const link::GainCurve& curve, double target);
 
 // The Chinese recommendation, numbers with one decimal, with the spread warning when needed.
 juce::String recommendationMessage(const Recommendation& recommendation);
@@ -36,6 +36,6 @@ juce::String recommendationMessage(const Recommendation& recommendation);
 juce::var toResultObject(const Recommendation& recommendation);
 
 // Completes the session: "complete", its code and message, and the result.
-void buildRecommendation(MeasurementSession& session, const AlignmentCandidate& best);
+void buildRecommendation(link::MeasurementSession& session, const AlignmentCandidate& best);
 
-} // namespace velmora
+} // namespace velmora::measurement

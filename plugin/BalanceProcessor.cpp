@@ -4,7 +4,7 @@
 #include "plugin/ParameterLayout.h"
 #include "plugin/SavedState.h"
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -88,7 +88,7 @@ void BalanceProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::Midi
 
 juce::AudioProcessorEditor* BalanceProcessor::createEditor()
 {
-    return new BalanceEditor(*this);
+    return new editor::BalanceEditor(*this);
 }
 
 void BalanceProcessor::getStateInformation(juce::MemoryBlock& destData)
@@ -122,13 +122,13 @@ void BalanceProcessor::run()
     {
         linkWorker.receive(socket);
         linkWorker.advance(clock.nowMs());
-        wait(LinkWorker::kTurnMs);
+        wait(measurement::LinkWorker::kTurnMs);
     }
 }
 
-} // namespace velmora
+} // namespace velmora::plugin
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new velmora::BalanceProcessor();
+    return new velmora::plugin::BalanceProcessor();
 }

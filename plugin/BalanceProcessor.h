@@ -8,7 +8,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // The plug-in: one "Vocal + Reverb" bus passed through unchanged, two parameters, a level
@@ -68,9 +68,9 @@ private:
     std::atomic<float>& pathOffsetDb;  // host/editor write, worker reads
     link::LinkSocket socket; // link worker; closed by the destructor (see LinkSocket)
     link::LinkRequestHandler linkHandler;
-    LinkWorker linkWorker;
+    measurement::LinkWorker linkWorker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceProcessor)
 };
 
-} // namespace velmora
+} // namespace velmora::plugin

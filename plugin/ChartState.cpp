@@ -1,6 +1,6 @@
 #include "plugin/ChartState.h"
 
-namespace velmora
+namespace velmora::plugin
 {
 
 void ChartState::append(const HistoryPoint& point)
@@ -41,4 +41,4 @@ ChartSnapshot ChartState::snapshot(const Clock& clock) const
     return copy;
 }
 
-} // namespace velmora
+} // namespace velmora::plugin

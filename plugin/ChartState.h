@@ -5,7 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // The player's latest reference level as the chart and the status document show it.
@@ -64,4 +64,4 @@ private:
     ReferenceDisplay referenceDisplay;
 };
 
-} // namespace velmora
+} // namespace velmora::plugin

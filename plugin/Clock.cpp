@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 double SystemClock::nowMs() const noexcept
@@ -16,4 +16,4 @@ const Clock& SystemClock::instance() noexcept
     return clock;
 }
 
-} // namespace velmora
+} // namespace velmora::plugin

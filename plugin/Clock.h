@@ -2,7 +2,7 @@
 
 #include <atomic>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // The one time base of the plug-in: milliseconds on the high-resolution counter. Frame stamps,
@@ -42,4 +42,4 @@ private:
     static_assert(std::atomic<double>::is_always_lock_free);
 };
 
-} // namespace velmora
+} // namespace velmora::plugin

@@ -1,6 +1,6 @@
 #include "plugin/JuceCompat.h"
 
-namespace velmora::compat
+namespace velmora::plugin::compat
 {
 
 juce::Font makeFont(const juce::String& typefaceName, float height, bool bold)
@@ -22,4 +22,4 @@ juce::Font makeFont(juce::Typeface::Ptr typeface, float height)
 #endif
 }
 
-} // namespace velmora::compat
+} // namespace velmora::plugin::compat

@@ -5,7 +5,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-namespace velmora::compat
+namespace velmora::plugin::compat
 {
 
 // A font of the named typeface (JUCE 8: through juce::FontOptions).
@@ -14,4 +14,4 @@ juce::Font makeFont(const juce::String& typefaceName, float height, bool bold);
 // A font of a typeface loaded from memory.
 juce::Font makeFont(juce::Typeface::Ptr typeface, float height);
 
-} // namespace velmora::compat
+} // namespace velmora::plugin::compat

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -131,4 +131,4 @@ double bestPeriodicCorrelation(float* x, int count) noexcept
     return best;
 }
 
-} // namespace velmora
+} // namespace velmora::plugin

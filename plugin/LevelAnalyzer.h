@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdint>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // Turns the vocal bus, sample by sample, into one LevelFrame per 100 ms window: RMS level,
@@ -103,4 +103,4 @@ inline void LevelAnalyzer::decimate(double left, double right) noexcept
 // of 2.0 to 16.625 ms at 8 kHz; returns the best positive correlation.
 double bestPeriodicCorrelation(float* x, int count) noexcept;
 
-} // namespace velmora
+} // namespace velmora::plugin

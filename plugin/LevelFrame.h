@@ -1,6 +1,6 @@
 #pragma once
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // The floor of every level: silence, and "no level" wherever a level is shown or sent.
@@ -18,4 +18,4 @@ struct LevelFrame
 
 using ReferenceFrame = LevelFrame;
 
-} // namespace velmora
+} // namespace velmora::plugin

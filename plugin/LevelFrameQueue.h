@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // Single-producer (audio thread), single-consumer (link worker) ring of 256 frames, 255 usable.
@@ -55,4 +55,4 @@ private:
     static_assert(std::atomic<std::int32_t>::is_always_lock_free);
 };
 
-} // namespace velmora
+} // namespace velmora::plugin

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 void LevelHistory::append(const HistoryPoint& point) noexcept
@@ -28,4 +28,4 @@ std::vector<HistoryPoint> LevelHistory::validPoints() const
     return points;
 }
 
-} // namespace velmora
+} // namespace velmora::plugin

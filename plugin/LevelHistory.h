@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // One chart sample, appended by the link worker about every 100 ms.
@@ -43,4 +43,4 @@ private:
     std::int32_t plotGeneration = 0;
 };
 
-} // namespace velmora
+} // namespace velmora::plugin

@@ -4,7 +4,7 @@
 
 #include <atomic>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // Values that cross threads one at a time, each a lock-free atomic.
@@ -61,4 +61,4 @@ private:
     static_assert(std::atomic<int>::is_always_lock_free);
 };
 
-} // namespace velmora
+} // namespace velmora::plugin

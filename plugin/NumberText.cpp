@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace velmora::text
+namespace velmora::plugin::text
 {
 namespace
 {
@@ -78,4 +78,4 @@ std::string serialisedDouble(double value)
     return withoutTrailingZeros(toChars(value, std::chars_format::fixed, decimalsFor(magnitude)));
 }
 
-} // namespace velmora::text
+} // namespace velmora::plugin::text

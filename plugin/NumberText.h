@@ -6,7 +6,7 @@
 
 // Numbers written as text the same way everywhere: whatever C or C++ locale a host has set and
 // whatever C runtime the plug-in runs on (std::to_chars, never printf or iostreams).
-namespace velmora::text
+namespace velmora::plugin::text
 {
 
 // Fixed notation with one decimal, rounded to nearest: "72.5", "100.0", "-3.5". A value that
@@ -22,4 +22,4 @@ juce::String generalNumber(double value);
 // million and up to 1e-5 ("1.5e-07").
 std::string serialisedDouble(double value);
 
-} // namespace velmora::text
+} // namespace velmora::plugin::text

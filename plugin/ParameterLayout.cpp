@@ -1,6 +1,6 @@
 #include "plugin/ParameterLayout.h"
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -22,4 +22,4 @@ juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout()
     return layout;
 }
 
-} // namespace velmora
+} // namespace velmora::plugin

@@ -2,7 +2,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 namespace parameterIds
@@ -29,4 +29,4 @@ inline constexpr DbRange kPathOffsetRange { -24.0f, 24.0f, 0.0f };   // "Path ca
 // plain dB in steps of 0.01.
 juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
-} // namespace velmora
+} // namespace velmora::plugin

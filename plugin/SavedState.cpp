@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 std::optional<double> parseFiniteNumber(const juce::String& text)
@@ -42,4 +42,4 @@ void replaceNonFiniteValues(juce::XmlElement& state, juce::AudioProcessorValueTr
     }
 }
 
-} // namespace velmora
+} // namespace velmora::plugin

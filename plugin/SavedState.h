@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // The whole text as a finite number ("-52.37", "+3", "1e1"), or nothing ("nan", "inf", "",
@@ -22,4 +22,4 @@ std::unique_ptr<juce::XmlElement> stateToSave(juce::AudioProcessorValueTreeState
 // Finite values outside the range are left for the parameter to clamp.
 void replaceNonFiniteValues(juce::XmlElement& state, juce::AudioProcessorValueTreeState& parameters);
 
-} // namespace velmora
+} // namespace velmora::plugin

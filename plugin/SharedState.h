@@ -5,7 +5,7 @@
 #include "plugin/LiveLevels.h"
 #include "plugin/StatusStore.h"
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // Everything the audio thread, the link worker and the editor share. The audio thread touches
@@ -25,4 +25,4 @@ struct ParameterHandles
     const std::atomic<float>& pathOffsetDb;
 };
 
-} // namespace velmora
+} // namespace velmora::plugin

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace velmora
+namespace velmora::plugin
 {
 
 // The published status document. A published document is never changed: each publication
@@ -29,4 +29,4 @@ private:
     juce::var published;
 };
 
-} // namespace velmora
+} // namespace velmora::plugin

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace velmora::editor
 {
 namespace
 {
@@ -121,4 +121,4 @@ TEST_F(BalanceEditorTest, ClearWhileFrozenStaysEmptyUntilUnfrozen)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::editor

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace velmora::editor
 {
 namespace
 {
@@ -29,7 +29,7 @@ juce::Image render(const std::function<void(juce::Graphics&)>& paint)
     return image;
 }
 
-HistoryPoint point(double timeMs, float db, bool active = true)
+plugin::HistoryPoint point(double timeMs, float db, bool active = true)
 {
     return { timeMs, db, db, active, active };
 }
@@ -43,7 +43,7 @@ juce::var statusDocument(const char* state, double elapsed = 0.0)
     return juce::var(o);
 }
 
-juce::Image renderChart(const std::vector<HistoryPoint>& points, double nowMs, float hoverX = -1.0f, double clearedAtMs = 0.0)
+juce::Image renderChart(const std::vector<plugin::HistoryPoint>& points, double nowMs, float hoverX = -1.0f, double clearedAtMs = 0.0)
 {
     return render([&](juce::Graphics& g) {
         paintChart(g, { kChartArea, points, nowMs, clearedAtMs, false, hoverX, 20.0 });
@@ -64,12 +64,12 @@ TEST(ChartRendering, AGapOfMoreThan300MsBreaksTheCurve)
     // Active points at -30 dB (y 297) with one gap; the curves cross it only when it is joined.
     const double now = 100'000.0;
     const auto points = [](double gapMs) {
-        return std::vector<HistoryPoint> { point(89'000.0, -30.0f), point(89'100.0, -30.0f), point(89'100.0 + gapMs, -30.0f),
+        return std::vector<plugin::HistoryPoint> { point(89'000.0, -30.0f), point(89'100.0, -30.0f), point(89'100.0 + gapMs, -30.0f),
                                            point(89'200.0 + gapMs, -30.0f), point(89'300.0 + gapMs, -30.0f) };
     };
     const auto joined = renderChart(points(300.0), now);
     const auto broken = renderChart(points(301.0), now);
-    const int x = static_cast<int>(chart::timeToX(kChartArea, 89'250.0, now - 20'000.0, 20.0));
+    const int x = static_cast<int>(editor::timeToX(kChartArea, 89'250.0, now - 20'000.0, 20.0));
     EXPECT_FALSE(pixelIs(joined, x, 297, kPlot, 10));
     EXPECT_TRUE(pixelIs(broken, x, 297, kPlot, 10));
 }
@@ -77,29 +77,29 @@ TEST(ChartRendering, AGapOfMoreThan300MsBreaksTheCurve)
 TEST(ChartRendering, ASinglePointIsInvisibleAndTwoMakeALine)
 {
     const double now = 100'000.0;
-    const int x = static_cast<int>(chart::timeToX(kChartArea, 90'000.0, now - 20'000.0, 20.0));
+    const int x = static_cast<int>(editor::timeToX(kChartArea, 90'000.0, now - 20'000.0, 20.0));
     const auto single = renderChart({ point(89'900.0, -30.0f, false), point(90'000.0, -30.0f), point(90'100.0, -30.0f, false) }, now);
-    EXPECT_FALSE(anyPixel(single, { x - 4, 290, 9, 15 }, palette::liveCurveColour));
+    EXPECT_FALSE(anyPixel(single, { x - 4, 290, 9, 15 }, editor::palette::liveCurveColour));
     const auto pair = renderChart({ point(89'950.0, -30.0f), point(90'050.0, -30.0f) }, now);
-    EXPECT_TRUE(anyPixel(pair, { x - 2, 295, 5, 5 }, palette::liveCurveColour));
+    EXPECT_TRUE(anyPixel(pair, { x - 2, 295, 5, 5 }, editor::palette::liveCurveColour));
 }
 
 TEST(ChartRendering, HoverReadoutReachesA160MsNeighbour)
 {
     const double now = 100'000.0;
-    const std::vector<HistoryPoint> points { point(90'000.0, -36.0f) };
-    const float hoverAtPoint = chart::timeToX(kChartArea, 90'000.0, now - 20'000.0, 20.0);
+    const std::vector<plugin::HistoryPoint> points { point(90'000.0, -36.0f) };
+    const float hoverAtPoint = editor::timeToX(kChartArea, 90'000.0, now - 20'000.0, 20.0);
     const float msPerPixel = 20'000.0f / 748.0f;
     const auto within = renderChart(points, now, hoverAtPoint + 150.0f / msPerPixel);
     const auto beyond = renderChart(points, now, hoverAtPoint + 170.0f / msPerPixel);
-    const int boxX = chart::hoverBoxX(hoverAtPoint + 160.0f / msPerPixel);
+    const int boxX = editor::hoverBoxX(hoverAtPoint + 160.0f / msPerPixel);
     EXPECT_TRUE(pixelIs(within, boxX + 5, 250, juce::Colour(0xff2b2e38), 6)); // the box over the plot
     EXPECT_TRUE(pixelIs(beyond, boxX + 5, 250, kPlot));
 }
 
 juce::Image renderPanel(double liveDb, double referenceDb, const juce::var& status = statusDocument("idle"))
 {
-    ChartSnapshot snapshot;
+    plugin::ChartSnapshot snapshot;
     snapshot.points.push_back(point(1000.0, 0.0f));
     snapshot.points.back().liveDb = static_cast<float>(liveDb);
     snapshot.points.back().referenceDb = static_cast<float>(referenceDb);
@@ -121,27 +121,27 @@ TEST(EditorPainting, MetersFillToTheirLevel)
     const auto image = renderPanel(-18.0, -36.0);
     EXPECT_TRUE(pixelIs(image, 875, 283, kMeterWell));
     EXPECT_FALSE(pixelIs(image, 875, 290, kMeterWell, 10));
-    EXPECT_TRUE(near(image.getPixelAt(875, 290), palette::referenceCurveColour, 12));
+    EXPECT_TRUE(near(image.getPixelAt(875, 290), editor::palette::referenceCurveColour, 12));
     // -18 dB fills three quarters: the bar starts at y 241.75.
     EXPECT_TRUE(pixelIs(image, 966, 238, kMeterWell));
-    EXPECT_TRUE(near(image.getPixelAt(966, 245), palette::liveCurveColour, 12));
+    EXPECT_TRUE(near(image.getPixelAt(966, 245), editor::palette::liveCurveColour, 12));
 }
 
 TEST(EditorPainting, DifferenceIsAmberWhenTheSingerIsLouderAndCyanWhenQuieter)
 {
     const juce::Rectangle<int> value { 843, 469, 158, 30 };
     const auto louder = renderPanel(-18.0, -21.5);
-    EXPECT_TRUE(anyPixel(louder, value, palette::liveCurveColour));
-    EXPECT_FALSE(anyPixel(louder, value, palette::referenceCurveColour));
+    EXPECT_TRUE(anyPixel(louder, value, editor::palette::liveCurveColour));
+    EXPECT_FALSE(anyPixel(louder, value, editor::palette::referenceCurveColour));
     const auto quieter = renderPanel(-21.5, -18.0);
-    EXPECT_TRUE(anyPixel(quieter, value, palette::referenceCurveColour));
-    EXPECT_FALSE(anyPixel(quieter, value, palette::liveCurveColour));
+    EXPECT_TRUE(anyPixel(quieter, value, editor::palette::referenceCurveColour));
+    EXPECT_FALSE(anyPixel(quieter, value, editor::palette::liveCurveColour));
 }
 
 TEST(EditorPainting, ProgressBarShowsTheElapsedShare)
 {
     const auto image = renderPanel(-20.0, -20.0, statusDocument("measuring", 8.0)); // 192 of 480 px
-    EXPECT_TRUE(pixelIs(image, 364 + 188, 642, palette::liveCurveColour));
+    EXPECT_TRUE(pixelIs(image, 364 + 188, 642, editor::palette::liveCurveColour));
     EXPECT_TRUE(pixelIs(image, 364 + 196, 642, kBackground));
     const auto complete = renderPanel(-20.0, -20.0, statusDocument("complete", 20.0));
     EXPECT_TRUE(pixelIs(complete, 364 + 100, 642, kBackground));
@@ -170,4 +170,4 @@ TEST(EditorFonts, EveryChineseTextOfTheWindowHasGlyphs)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::editor

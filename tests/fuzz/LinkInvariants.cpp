@@ -79,7 +79,7 @@ void checkAfterMessage(FuzzedLink& link, const juce::var& statusBefore)
     checkReplies(link, &statusBefore);
 }
 
-void MeasurementCounters::check(const MeasurementSession& s)
+void MeasurementCounters::check(const link::MeasurementSession& s)
 {
     const double now[] = { s.audioSeconds, s.liveVoicedSeconds, s.referenceVoicedSeconds, s.pairedSeconds,
                            static_cast<double>(s.liveFrames.size()), static_cast<double>(s.referenceFrames.size()) };

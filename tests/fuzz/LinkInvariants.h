@@ -37,12 +37,12 @@ void checkStatusDocument(const std::string& text);
 // no socket, no thread, no sleep.
 struct FuzzedLink
 {
-    ManualClock clock;
-    SharedState shared;
+    plugin::ManualClock clock;
+    plugin::SharedState shared;
     std::atomic<float> gateDb { -45.0f }, pathOffsetDb { 0.0f };
     KeptReplies replies;
     link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gateDb, pathOffsetDb }, replies } };
-    LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
+    measurement::LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
 
     FuzzedLink() { handler.publishStatus(); } // as the processor's constructor does
 
@@ -70,7 +70,7 @@ void checkAfterMessage(FuzzedLink& link, const juce::var& statusBefore);
 class MeasurementCounters
 {
 public:
-    void check(const MeasurementSession& s);
+    void check(const link::MeasurementSession& s);
 
 private:
     juce::String sessionId;

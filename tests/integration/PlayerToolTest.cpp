@@ -111,7 +111,7 @@ TEST_F(PlayerToolTest, ExplainsWhatIsWrongWithoutAStackTrace)
 
 TEST_F(PlayerToolTest, ChoosesAmongInstancesAndReportsErrorReplies)
 {
-    BalanceProcessor first, second;
+    plugin::BalanceProcessor first, second;
     for (int i = 0; i < 200 && (first.getLinkPort() == 0 || second.getLinkPort() == 0); ++i)
         juce::Thread::sleep(5);
 
@@ -210,15 +210,15 @@ TEST_F(PlayerToolTest, PlotsBothCurvesAndThePairs)
     const auto image = juce::ImageFileFormat::loadFrom(plot);
     ASSERT_EQ(image.getWidth(), player::AnalysisPlotLayout::kWidth);
 
-    using namespace palette;
+    using namespace editor::palette;
     const auto& area = player::AnalysisPlotLayout::plotArea;
     const int middle = static_cast<int>(area.getCentreX());
     EXPECT_TRUE(test::pixelIs(image, 5, 5, backgroundColour));
-    EXPECT_TRUE(test::pixelIs(image, middle, static_cast<int>(chart::dbToY(area, -60.0)) + 5, plotColour));
+    EXPECT_TRUE(test::pixelIs(image, middle, static_cast<int>(editor::dbToY(area, -60.0)) + 5, plotColour));
     // The live level 6 dB above the reference: amber at -20 dB, cyan at -26 dB, dots on both.
-    EXPECT_TRUE(test::anyPixel(image, { middle - 4, static_cast<int>(chart::dbToY(area, -20.0)) - 2, 8, 5 }, liveCurveColour, 40));
-    EXPECT_TRUE(test::anyPixel(image, { middle - 4, static_cast<int>(chart::dbToY(area, -26.0)) - 2, 8, 5 }, referenceCurveColour, 40));
-    EXPECT_FALSE(test::anyPixel(image, { middle - 4, static_cast<int>(chart::dbToY(area, -40.0)) - 2, 8, 5 }, liveCurveColour, 40));
+    EXPECT_TRUE(test::anyPixel(image, { middle - 4, static_cast<int>(editor::dbToY(area, -20.0)) - 2, 8, 5 }, liveCurveColour, 40));
+    EXPECT_TRUE(test::anyPixel(image, { middle - 4, static_cast<int>(editor::dbToY(area, -26.0)) - 2, 8, 5 }, referenceCurveColour, 40));
+    EXPECT_FALSE(test::anyPixel(image, { middle - 4, static_cast<int>(editor::dbToY(area, -40.0)) - 2, 8, 5 }, liveCurveColour, 40));
     EXPECT_TRUE(test::anyPixel(image, { 60, 500, 600, 40 }, textColour, 40)); // the recommendation in the caption
 }
 

@@ -4,7 +4,7 @@
 #include "support/LinkFixture.h"
 #include "support/StrictJson.h"
 
-namespace velmora
+namespace velmora::link
 {
 namespace
 {
@@ -47,4 +47,4 @@ TEST_F(JsonConformance, IdentifiersWithControlCharactersComeBackExactly)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::link

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace velmora::link
 {
 namespace
 {
@@ -153,4 +153,4 @@ TEST_F(LenientText, NeverPassesForALevel)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::link

@@ -6,7 +6,7 @@
 
 #include <random>
 
-namespace velmora
+namespace velmora::link
 {
 namespace
 {
@@ -77,4 +77,4 @@ TEST_F(JsonTextUnderACommaLocale, StaysJsonWithTheSameValues)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::link

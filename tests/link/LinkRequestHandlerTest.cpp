@@ -1,6 +1,6 @@
 #include "support/LinkFixture.h"
 
-namespace velmora
+namespace velmora::link
 {
 namespace
 {
@@ -483,4 +483,4 @@ TEST_F(LinkRequestHandlerTest, ReferenceThatIsNotLaterIsDroppedButItsSeqIsKept)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::link

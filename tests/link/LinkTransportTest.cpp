@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace velmora::link
 {
 namespace
 {
@@ -19,12 +19,12 @@ protected:
 
     int linkPort() const { return shared.live.port.load(); }
 
-    ManualClock clock;
-    SharedState shared;
+    plugin::ManualClock clock;
+    plugin::SharedState shared;
     std::atomic<float> gateDb { -45.0f }, pathOffsetDb { 0.0f };
     link::LinkSocket socket;
     link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gateDb, pathOffsetDb }, socket } };
-    LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
+    measurement::LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
     player::PlayerLink player;
 };
 
@@ -97,8 +97,8 @@ public:
 
     void run() override
     {
-        ManualClock clock;
-        SharedState shared;
+        plugin::ManualClock clock;
+        plugin::SharedState shared;
         std::atomic<float> gate { -45.0f }, path { 0.0f };
         struct : link::ReplyChannel { void write(const char*, int, int) override {} } replies;
         link::LinkRequestHandler handler { { kInstanceId, clock, shared, { gate, path }, replies } };
@@ -123,4 +123,4 @@ TEST(DatagramNesting, TheDeepestDatagramsAreSafeOnAOneMegabyteStack)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::link

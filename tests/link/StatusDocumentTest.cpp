@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace velmora::link
 {
 namespace
 {
@@ -53,11 +53,11 @@ MeasurementSession sessionIn(const char* state)
     s.durationSeconds = 20.0;
     if (juce::String(state) == link::state::complete)
     {
-        AlignmentCandidate best;
+        measurement::AlignmentCandidate best;
         best.diffs = { -4.0 };
         s.gainCurve.assign(101, 1.0);
         s.gainCurve[0] = 0.0;
-        s.result = toResultObject(computeRecommendation(best, s.gainCurve, 0.0));
+        s.result = measurement::toResultObject(measurement::computeRecommendation(best, s.gainCurve, 0.0));
     }
     else
     {
@@ -68,7 +68,7 @@ MeasurementSession sessionIn(const char* state)
 
 juce::var build(const MeasurementSession& s, double nowMs = 6000.0, int port = 39841)
 {
-    ReferenceDisplay display;
+    plugin::ReferenceDisplay display;
     return link::buildStatusDocument({ kId, port, s, -20.5f, true, display, 3, nowMs });
 }
 
@@ -108,7 +108,7 @@ TEST(StatusDocument, ElapsedSecondsFollowsTheState)
 TEST(StatusDocument, IdleDocumentIsExactlyThisText)
 {
     MeasurementSession fresh;
-    const ReferenceDisplay display;
+    const plugin::ReferenceDisplay display;
     const auto text = link::toJsonText(link::buildStatusDocument({ kId, 39840, fresh, -120.0f, false, display, 0, 1.0 }));
     const auto expected = juce::String::fromUTF8(
         R"({"v": 1, "product": "Velmora", "version": "0.2.2", "type": "status", "instanceId": "0123456789abcdef0123456789abcdef", )"
@@ -139,7 +139,7 @@ TEST(StatusDocument, ErrorReplyHasItsFiveFieldsInOrder)
 TEST(StatusDocument, ReportsTheReferenceAsConnectedForFiveHundredMilliseconds)
 {
     MeasurementSession s;
-    ReferenceDisplay display;
+    plugin::ReferenceDisplay display;
     display.referenceTimeMs = 1000.0;
     display.referencePlaying = true;
     const auto at = [&](double nowMs) { return link::buildStatusDocument({ kId, 0, s, 0.0f, false, display, 0, nowMs }); };
@@ -149,4 +149,4 @@ TEST(StatusDocument, ReportsTheReferenceAsConnectedForFiveHundredMilliseconds)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::link

@@ -5,14 +5,14 @@
 
 #include <cmath>
 
-namespace velmora
+namespace velmora::measurement
 {
 namespace
 {
 using test::constantLevel;
 using test::framesEvery100Ms;
 
-LevelFrame voicedAt(double timeMs, double db = -20.0) { return { timeMs, db, 0.0, true }; }
+plugin::LevelFrame voicedAt(double timeMs, double db = -20.0) { return { timeMs, db, 0.0, true }; }
 
 TEST(Percentile, InterpolatesBetweenSortedValues)
 {
@@ -27,7 +27,7 @@ TEST(Percentile, InterpolatesBetweenSortedValues)
 
 TEST(EvaluateOffset, PairsWithinSeventyMillisecondsPreferringTheLaterOnATie)
 {
-    const std::vector<LevelFrame> reference { voicedAt(1000.0, -30.0), voicedAt(1100.0, -40.0), voicedAt(1300.0, -50.0) };
+    const std::vector<plugin::LevelFrame> reference { voicedAt(1000.0, -30.0), voicedAt(1100.0, -40.0), voicedAt(1300.0, -50.0) };
     // 1050 lies halfway between 1000 and 1100: the later one pairs.
     auto c = evaluateOffset({ voicedAt(1050.0) }, reference, 0);
     ASSERT_EQ(c.pairCount, 1u);
@@ -43,7 +43,7 @@ TEST(EvaluateOffset, PairsWithinSeventyMillisecondsPreferringTheLaterOnATie)
 
 TEST(EvaluateOffset, AnUnvoicedPartnerAddsNothingButIsUsedUp)
 {
-    const std::vector<LevelFrame> reference { { 1000.0, -30.0, 0.0, false }, voicedAt(1200.0, -30.0) };
+    const std::vector<plugin::LevelFrame> reference { { 1000.0, -30.0, 0.0, false }, voicedAt(1200.0, -30.0) };
     const auto c = evaluateOffset({ voicedAt(1000.0), voicedAt(1010.0) }, reference, 0);
     EXPECT_EQ(c.pairCount, 0u); // the second live frame cannot pair with the used-up frame
     EXPECT_TRUE(evaluateOffset({}, reference, 0).diffs.empty());
@@ -141,4 +141,4 @@ TEST(SearchAlignment, FindsTheLagOfALateSinger)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::measurement

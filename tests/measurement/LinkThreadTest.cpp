@@ -7,21 +7,21 @@
 #include <set>
 #include <unistd.h>
 
-namespace velmora
+namespace velmora::measurement
 {
 namespace
 {
 using namespace test;
 
 // Waits until the processor's worker has bound its port (or given up).
-int boundPort(const BalanceProcessor& p)
+int boundPort(const plugin::BalanceProcessor& p)
 {
     for (int i = 0; i < 200 && p.getLinkPort() == 0 && p.getStatusDocument()["state"] != "error"; ++i)
         juce::Thread::sleep(5);
     return p.getLinkPort();
 }
 
-juce::var addressed(juce::var message, const BalanceProcessor& p)
+juce::var addressed(juce::var message, const plugin::BalanceProcessor& p)
 {
     return with(message, "instanceId", p.getInstanceId());
 }
@@ -37,7 +37,7 @@ TEST(LinkThread, WithEveryPortTakenTheLinkReportsItAndStops)
             holders.push_back(std::move(socket)); // a port held elsewhere is taken as well
     }
 
-    BalanceProcessor p;
+    plugin::BalanceProcessor p;
     EXPECT_EQ(boundPort(p), 0);
     const auto status = p.getStatusDocument();
     EXPECT_EQ(status["state"].toString(), "error");
@@ -51,17 +51,17 @@ TEST(LinkThread, WithEveryPortTakenTheLinkReportsItAndStops)
 
 TEST(LinkThread, SixteenInstancesTakeEveryPortAndASeventeenthStillPassesAudio)
 {
-    std::vector<std::unique_ptr<BalanceProcessor>> instances;
+    std::vector<std::unique_ptr<plugin::BalanceProcessor>> instances;
     std::set<int> ports;
     for (int i = 0; i < 16; ++i)
     {
-        instances.push_back(std::make_unique<BalanceProcessor>());
+        instances.push_back(std::make_unique<plugin::BalanceProcessor>());
         ports.insert(boundPort(*instances.back()));
     }
     EXPECT_EQ(ports, (std::set<int> { 39840, 39841, 39842, 39843, 39844, 39845, 39846, 39847, 39848, 39849, 39850, 39851,
                                       39852, 39853, 39854, 39855 }));
 
-    BalanceProcessor seventeenth;
+    plugin::BalanceProcessor seventeenth;
     EXPECT_EQ(boundPort(seventeenth), 0);
     EXPECT_EQ(seventeenth.getStatusDocument()["code"].toString(), "port_unavailable");
     seventeenth.prepareToPlay(48000.0, 480);
@@ -80,7 +80,7 @@ TEST(LinkThread, SixteenInstancesTakeEveryPortAndASeventeenthStillPassesAudio)
 
 TEST(LinkThread, ASecondInstanceTakesTheNextFreePort)
 {
-    BalanceProcessor first, second;
+    plugin::BalanceProcessor first, second;
     const int a = boundPort(first), b = boundPort(second);
     ASSERT_GE(a, 39840);
     ASSERT_GE(b, 39840);
@@ -137,8 +137,8 @@ protected:
         EXPECT_GE(static_cast<double>(status["pairedSeconds"]), 9.5);
     }
 
-    ManualClock clock;
-    BalanceProcessor processor { clock };
+    plugin::ManualClock clock;
+    plugin::BalanceProcessor processor { clock };
     const int port = boundPort(processor);
     player::PlayerLink player;
     const juce::var poll = addressed(sessionMessage("poll"), processor);
@@ -235,7 +235,7 @@ TEST_F(RealMeasurement, CompletesWhileOthersFloodThePort)
 
 TEST(LinkThread, TheEditorsCancelEndsAMeasurement)
 {
-    BalanceProcessor p;
+    plugin::BalanceProcessor p;
     const int port = boundPort(p);
     ASSERT_GT(port, 0);
     player::PlayerLink player;
@@ -251,4 +251,4 @@ TEST(LinkThread, TheEditorsCancelEndsAMeasurement)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::measurement

@@ -1,7 +1,7 @@
 #include "measurement/LinkWorker.h"
 #include "support/LinkFixture.h"
 
-namespace velmora
+namespace velmora::measurement
 {
 namespace
 {
@@ -25,7 +25,7 @@ protected:
             clock.advance(10.0);
             if (i == 9)
             {
-                const LevelFrame frame { clock.nowMs(), liveDb, 0.5, liveVoiced };
+                const plugin::LevelFrame frame { clock.nowMs(), liveDb, 0.5, liveVoiced };
                 shared.live.publish(frame);
                 shared.frames.push(frame);
                 if (sendReference)
@@ -197,7 +197,7 @@ TEST_F(LinkWorkerTest, LiveLevelGoesStaleAfterHalfASecond)
 TEST(LiveLevels, AFramePublishedWhileTheWorkerResetsItsStalePredecessorIsKept)
 {
     // The worker finds frame A stale; before it resets the level, the audio thread publishes B.
-    LiveLevels live;
+    plugin::LiveLevels live;
     live.publish({ 1'000.0, -10.0, 0.5, true });
     const double judgedStampMs = live.lastFrameStampMs.load();
     live.publish({ 1'600.0, -20.0, 0.5, true });
@@ -230,4 +230,4 @@ TEST_F(LinkWorkerTest, HistoryShowsFreshLevelsAsActive)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::measurement

@@ -3,16 +3,16 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace velmora::measurement
 {
 namespace
 {
 constexpr double kStartMs = 10'000.0;
 constexpr double kDeadlineMs = kStartMs + 20'000.0;
 
-MeasurementSession measuring()
+link::MeasurementSession measuring()
 {
-    MeasurementSession s;
+    link::MeasurementSession s;
     s.state = link::state::measuring;
     s.startMs = kStartMs;
     s.durationSeconds = 20.0;
@@ -20,7 +20,7 @@ MeasurementSession measuring()
 }
 
 // A session that passes every completion test at the deadline.
-MeasurementSession passing()
+link::MeasurementSession passing()
 {
     auto s = measuring();
     for (int i = 0; i < 60; ++i)
@@ -31,7 +31,7 @@ MeasurementSession passing()
     return s;
 }
 
-const char* failureCode(const MeasurementSession& s, double nowMs = kDeadlineMs)
+const char* failureCode(const link::MeasurementSession& s, double nowMs = kDeadlineMs)
 {
     const auto* failure = completionFailure(s, nowMs);
     return failure == nullptr ? "" : failure->code;
@@ -119,7 +119,7 @@ TEST(MeasurementLifecycle, ClippingIsAPeakFromPoint999)
     EXPECT_EQ(s.liveFrames.size(), 3u);
 }
 
-const char* watchCode(const MeasurementSession& s, double gateDb, double pathOffsetDb, int overruns = 0)
+const char* watchCode(const link::MeasurementSession& s, double gateDb, double pathOffsetDb, int overruns = 0)
 {
     const auto* failure = watchFailure(s, gateDb, pathOffsetDb, overruns);
     return failure == nullptr ? "" : failure->code;
@@ -151,7 +151,7 @@ protected:
     {
         test::ParameterHost host;
         const auto& move = GetParam();
-        const bool isGate = juce::String(move.id) == parameterIds::gateDb;
+        const bool isGate = juce::String(move.id) == plugin::parameterIds::gateDb;
         auto s = measuring();
         const double start = host.set(move.id, move.startDb);
         (isGate ? s.gateDbAtStart : s.pathOffsetDbAtStart) = start;
@@ -185,4 +185,4 @@ INSTANTIATE_TEST_SUITE_P(MeasurementLifecycle, ParameterMoves,
                       ParameterMove { "pathOffsetDb", 24.0f }));
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::measurement

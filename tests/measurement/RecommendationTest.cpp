@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace velmora::measurement
 {
 namespace
 {
-GainCurve quadraticCurve()
+link::GainCurve quadraticCurve()
 {
-    GainCurve curve;
+    link::GainCurve curve;
     for (int k = 0; k <= 100; ++k)
         curve.push_back((k / 100.0) * (k / 100.0));
     return curve;
@@ -92,7 +92,7 @@ TEST(Recommendation, TargetEqualToTheLastEntryIsNotCapped)
 
 TEST(Recommendation, FlatStretchesTakeTheFirstEntryThatReachesTheTarget)
 {
-    GainCurve curve(101, 0.5);
+    link::GainCurve curve(101, 0.5);
     curve[0] = 0.0;
     curve[100] = 1.0;
     EXPECT_NEAR(percentForGain(curve, 0.25), 0.5, 1e-12);
@@ -124,7 +124,7 @@ TEST(Recommendation, ResultObjectHasItsTenKeysInOrder)
 
 TEST(Recommendation, CompletesTheSession)
 {
-    MeasurementSession session;
+    link::MeasurementSession session;
     session.state = link::state::measuring;
     session.gainCurve = quadraticCurve();
     session.pathOffsetDbAtStart = 0.5;
@@ -135,4 +135,4 @@ TEST(Recommendation, CompletesTheSession)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::measurement

@@ -6,7 +6,7 @@
 
 #include <chrono>
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -238,4 +238,4 @@ TEST(BalanceProcessor, StopsItsSleepingWorkerPromptly)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::plugin

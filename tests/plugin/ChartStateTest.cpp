@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -82,4 +82,4 @@ TEST(ChartState, ReferenceIsConnectedForFiveHundredMilliseconds)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::plugin

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -234,4 +234,4 @@ TEST(PeriodicCorrelation, ShortWindowsEvaluateNoLag)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::plugin

@@ -4,7 +4,7 @@
 
 #include <thread>
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -52,4 +52,4 @@ TEST(LevelFrameQueue, EveryFrameIsReceivedInOrderOrCountedAsOverrun)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::plugin

@@ -5,7 +5,7 @@
 
 #include <random>
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -18,14 +18,14 @@ void expectTheSameTextsEverywhere()
         { -0.04, "0.0" }, { -0.0, "0.0" }, { -0.05, "-0.1" }, { 0.04, "0.0" }, { 1e22, "10000000000000000000000.0" },
     };
     for (const auto& [value, expected] : oneDecimal)
-        EXPECT_EQ(text::oneDecimal(value), expected) << value;
+        EXPECT_EQ(plugin::text::oneDecimal(value), expected) << value;
 
     const std::pair<double, const char*> general[] = {
         { 20.0, "20" }, { 12.3456789, "12.3457" }, { 3.12e-05, "3.12e-05" }, { 0.0001, "0.0001" }, { -7.5, "-7.5" },
         { 1.5e-300, "1.5e-300" }, { -1234567.0, "-1.23457e+06" }, { 0.0, "0" },
     };
     for (const auto& [value, expected] : general)
-        EXPECT_EQ(text::generalNumber(value), expected) << value;
+        EXPECT_EQ(plugin::text::generalNumber(value), expected) << value;
 
     const std::pair<double, const char*> serialised[] = {
         { 20.0, "20.0" }, { -120.0, "-120.0" }, { 0.3481, "0.3481" }, { -52.37000274658203, "-52.37000274658203" },
@@ -33,7 +33,7 @@ void expectTheSameTextsEverywhere()
         { -0.0, "-0.0" }, { 1e-5, "1.0e-5" }, { 123456.789, "123456.789" },
     };
     for (const auto& [value, expected] : serialised)
-        EXPECT_EQ(text::serialisedDouble(value), expected) << value;
+        EXPECT_EQ(plugin::text::serialisedDouble(value), expected) << value;
 }
 
 TEST(NumberText, IsWrittenTheSameEverywhere)
@@ -49,7 +49,7 @@ TEST(NumberText, SerialisedDoublesAreLaidOutAsJuceLaysThemOut)
     for (int i = 0; i < 20'000; ++i)
     {
         const double value = i % 7 == 0 ? std::round(mantissa(random) * 1000.0) : mantissa(random) * std::pow(10.0, exponent(random));
-        ASSERT_EQ(text::serialisedDouble(value), juce::var(value).toString().toStdString()) << value;
+        ASSERT_EQ(plugin::text::serialisedDouble(value), juce::var(value).toString().toStdString()) << value;
     }
 }
 
@@ -63,4 +63,4 @@ TEST_F(NumberTextUnderACommaLocale, IsWrittenTheSameEverywhere)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::plugin

@@ -80,7 +80,7 @@ int pthread_mutex_lock(pthread_mutex_t* mutex)
 
 #endif
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -147,4 +147,4 @@ TEST_P(AudioThread, NeitherAllocatesNorLocks)
 INSTANTIATE_TEST_SUITE_P(RealtimeSafety, AudioThread, ::testing::Values(1, 2));
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::plugin

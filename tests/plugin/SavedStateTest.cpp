@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velmora
+namespace velmora::plugin
 {
 namespace
 {
@@ -20,4 +20,4 @@ TEST(SavedState, ReadsOnlyWholeFiniteNumbers)
 }
 
 } // namespace
-} // namespace velmora
+} // namespace velmora::plugin

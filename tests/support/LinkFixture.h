@@ -16,8 +16,8 @@ namespace velmora::test
 class LinkFixture : public ::testing::Test
 {
 protected:
-    ManualClock clock;
-    SharedState shared;
+    plugin::ManualClock clock;
+    plugin::SharedState shared;
     std::atomic<float> gateDb { -45.0f };
     std::atomic<float> pathOffsetDb { 0.0f };
     RecordingReplyChannel channel;

@@ -12,7 +12,7 @@ namespace velmora::test
 class ParameterHost final : public juce::AudioProcessor
 {
 public:
-    ParameterHost() : parameters(*this, nullptr, "TarselBalance", createParameterLayout()) {}
+    ParameterHost() : parameters(*this, nullptr, "TarselBalance", plugin::createParameterLayout()) {}
 
     // Sets the parameter as a host does and returns the value the plug-in then reads.
     float set(const char* id, float plainValue)

@@ -10,7 +10,7 @@ namespace velmora::accuracy
 {
 namespace
 {
-using namespace palette;
+using namespace editor::palette;
 constexpr int kWidth = 1200, kHeight = 520;
 constexpr double kRangeDb = 5.0, kBinDb = 0.25;
 const juce::Rectangle<float> kHistogramArea { 70.0f, 70.0f, 480.0f, 370.0f };

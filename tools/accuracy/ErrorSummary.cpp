@@ -10,7 +10,7 @@ namespace velmora::accuracy
 
 double ErrorSummary::medianDb() const
 {
-    return percentile(errorsDb, 0.5);
+    return measurement::percentile(errorsDb, 0.5);
 }
 
 double ErrorSummary::absolutePercentileDb(double share) const

@@ -10,7 +10,7 @@ namespace velmora::player
 {
 namespace
 {
-using namespace palette;
+using namespace editor::palette;
 constexpr int kLevelGridDb[] = { 0, -12, -24, -36, -48, -60, -72 };
 constexpr float kPairDotSize = 5.0f;
 
@@ -24,7 +24,7 @@ void drawGrid(juce::Graphics& g, const AnalysisPlotLayout& layout, double songSt
     editor::setEditorFont(g, 12.0f);
     for (const int db : kLevelGridDb)
     {
-        const float y = chart::dbToY(area, db);
+        const float y = editor::dbToY(area, db);
         g.setColour(gridColour);
         g.drawHorizontalLine(static_cast<int>(y), area.getX(), area.getRight());
         g.setColour(mutedTextColour);
@@ -37,13 +37,13 @@ void drawGrid(juce::Graphics& g, const AnalysisPlotLayout& layout, double songSt
         g.setColour(gridColour);
         g.drawVerticalLine(static_cast<int>(x), area.getY(), area.getBottom());
         g.setColour(mutedTextColour);
-        g.drawText(text::generalNumber(songStartSeconds + s) + " s", static_cast<int>(x) - 30, static_cast<int>(area.getBottom()) + 6, 60,
+        g.drawText(plugin::text::generalNumber(songStartSeconds + s) + " s", static_cast<int>(x) - 30, static_cast<int>(area.getBottom()) + 6, 60,
                    16, juce::Justification::centred);
     }
 }
 
 // A polyline through the voiced frames, broken where a frame is unvoiced.
-void drawCurve(juce::Graphics& g, const AnalysisPlotLayout& layout, const std::vector<LevelFrame>& frames, double shiftMs, juce::Colour colour)
+void drawCurve(juce::Graphics& g, const AnalysisPlotLayout& layout, const std::vector<plugin::LevelFrame>& frames, double shiftMs, juce::Colour colour)
 {
     juce::Path path;
     bool drawing = false;
@@ -54,7 +54,7 @@ void drawCurve(juce::Graphics& g, const AnalysisPlotLayout& layout, const std::v
             drawing = false;
             continue;
         }
-        const juce::Point<float> p { layout.timeToX(frame.timeMs - shiftMs), chart::dbToY(AnalysisPlotLayout::plotArea, frame.rmsDb) };
+        const juce::Point<float> p { layout.timeToX(frame.timeMs - shiftMs), editor::dbToY(AnalysisPlotLayout::plotArea, frame.rmsDb) };
         drawing ? path.lineTo(p) : path.startNewSubPath(p);
         drawing = true;
     }
@@ -62,10 +62,10 @@ void drawCurve(juce::Graphics& g, const AnalysisPlotLayout& layout, const std::v
     g.strokePath(path, juce::PathStrokeType(1.6f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
-void drawPairs(juce::Graphics& g, const AnalysisPlotLayout& layout, const MeasurementSession& m, int alignmentMs)
+void drawPairs(juce::Graphics& g, const AnalysisPlotLayout& layout, const link::MeasurementSession& m, int alignmentMs)
 {
     const auto& area = AnalysisPlotLayout::plotArea;
-    for (const auto [i, r] : pairFrames(m.liveFrames, m.referenceFrames, alignmentMs))
+    for (const auto [i, r] : measurement::pairFrames(m.liveFrames, m.referenceFrames, alignmentMs))
     {
         const auto& live = m.liveFrames[i];
         const auto& reference = m.referenceFrames[r];
@@ -73,14 +73,14 @@ void drawPairs(juce::Graphics& g, const AnalysisPlotLayout& layout, const Measur
             continue;
         g.setColour(liveCurveColour);
         g.fillEllipse(juce::Rectangle<float>(kPairDotSize, kPairDotSize)
-                          .withCentre({ layout.timeToX(live.timeMs - alignmentMs), chart::dbToY(area, live.rmsDb) }));
+                          .withCentre({ layout.timeToX(live.timeMs - alignmentMs), editor::dbToY(area, live.rmsDb) }));
         g.setColour(referenceCurveColour);
         g.fillEllipse(juce::Rectangle<float>(kPairDotSize, kPairDotSize)
-                          .withCentre({ layout.timeToX(reference.timeMs), chart::dbToY(area, reference.rmsDb) }));
+                          .withCentre({ layout.timeToX(reference.timeMs), editor::dbToY(area, reference.rmsDb) }));
     }
 }
 
-void drawCaption(juce::Graphics& g, const MeasurementSession& m, const AlignmentCandidate& best)
+void drawCaption(juce::Graphics& g, const link::MeasurementSession& m, const measurement::AlignmentCandidate& best)
 {
     editor::setEditorFont(g, 15.0f);
     g.setColour(referenceCurveColour);
@@ -93,31 +93,31 @@ void drawCaption(juce::Graphics& g, const MeasurementSession& m, const Alignment
     g.drawText(m.message, 70, 508, 1100, 24, juce::Justification::left);
     g.setColour(mutedTextColour);
     editor::setEditorFont(g, 13.0f);
-    const auto details = utf8("宿主 − 原唱 中位差 ") + text::oneDecimal(percentile(best.diffs, 0.5)) + " dB · "
-                       + utf8("波动 ") + text::oneDecimal(spreadOf(best.diffs)) + " dB · " + utf8("配对 ")
-                       + text::oneDecimal(m.pairedSeconds) + utf8(" 秒 · 链路校准 ") + text::oneDecimal(m.pathOffsetDbAtStart) + " dB";
+    const auto details = utf8("宿主 − 原唱 中位差 ") + plugin::text::oneDecimal(measurement::percentile(best.diffs, 0.5)) + " dB · "
+                       + utf8("波动 ") + plugin::text::oneDecimal(measurement::spreadOf(best.diffs)) + " dB · " + utf8("配对 ")
+                       + plugin::text::oneDecimal(m.pairedSeconds) + utf8(" 秒 · 链路校准 ") + plugin::text::oneDecimal(m.pathOffsetDbAtStart) + " dB";
     g.drawText(details, 70, 540, 1100, 22, juce::Justification::left);
 }
 } // namespace
 
 float AnalysisPlotLayout::timeToX(double timeMs) const
 {
-    return chart::timeToX(plotArea, timeMs, fromMs, (toMs - fromMs) / 1000.0);
+    return editor::timeToX(plotArea, timeMs, fromMs, (toMs - fromMs) / 1000.0);
 }
 
-AnalysisPlotLayout analysisPlotLayout(const MeasurementSession& m)
+AnalysisPlotLayout analysisPlotLayout(const link::MeasurementSession& m)
 {
     return { m.startMs, m.startMs + m.durationSeconds * 1000.0 };
 }
 
-juce::Image drawAnalysis(const MeasurementSession& m, double songStartSeconds)
+juce::Image drawAnalysis(const link::MeasurementSession& m, double songStartSeconds)
 {
     juce::Image image(juce::Image::RGB, AnalysisPlotLayout::kWidth, AnalysisPlotLayout::kHeight, true);
     juce::Graphics g(image);
     g.fillAll(backgroundColour);
 
     const auto layout = analysisPlotLayout(m);
-    const auto best = searchAlignment(m.liveFrames, m.referenceFrames);
+    const auto best = measurement::searchAlignment(m.liveFrames, m.referenceFrames);
     drawGrid(g, layout, songStartSeconds);
     g.saveState();
     g.reduceClipRegion(AnalysisPlotLayout::plotArea.toNearestInt());

@@ -22,9 +22,9 @@ struct AnalysisPlotLayout
 // original vocal (cyan) and the live vocal bus (amber) shifted by the chosen alignment, the
 // voiced frames that were paired marked with dots, and a caption with the median difference and
 // the recommendation. Needs no display.
-juce::Image drawAnalysis(const MeasurementSession& measurement, double songStartSeconds);
+juce::Image drawAnalysis(const link::MeasurementSession& measurement, double songStartSeconds);
 
 // The layout drawAnalysis uses for this measurement.
-AnalysisPlotLayout analysisPlotLayout(const MeasurementSession& measurement);
+AnalysisPlotLayout analysisPlotLayout(const link::MeasurementSession& measurement);
 
 } // namespace velmora::player

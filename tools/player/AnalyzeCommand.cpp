@@ -60,9 +60,9 @@ bool checkSettings(const Analysis& a, juce::String& error)
         error = "the stretch from " + juce::String(s.startSeconds, 1) + " s to " + juce::String(end, 1) + " s lies beyond the "
               + (end > seconds(a.take) ? "take (" + juce::String(seconds(a.take), 1) : "separated vocal (" + juce::String(seconds(a.vocal), 1))
               + " s long)";
-    else if (! kGateRange.contains(s.gateDb))
+    else if (! plugin::kGateRange.contains(s.gateDb))
         error = "--gate must be -70 to -20 dBFS, as the plug-in's voice gate";
-    else if (! kPathOffsetRange.contains(s.pathOffsetDb))
+    else if (! plugin::kPathOffsetRange.contains(s.pathOffsetDb))
         error = "--path-offset must be -24 to +24 dB, as the plug-in's path calibration";
     return error.isEmpty();
 }

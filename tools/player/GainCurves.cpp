@@ -28,7 +28,7 @@ std::optional<juce::Array<juce::var>> readCurveFile(const juce::File& file, juce
     }
 
     juce::Array<juce::var> curve;
-    GainCurve values;
+    link::GainCurve values;
     const auto tokens = juce::StringArray::fromTokens(file.loadFileAsString(), " \t\r\n,", {});
     for (const auto& token : tokens)
     {

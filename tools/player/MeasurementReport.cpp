@@ -48,7 +48,7 @@ void printRecommendation(const juce::var& status, const ReportOptions& options)
 
     if (! options.expectedOffsetDb)
         return;
-    GainCurve curve;
+    link::GainCurve curve;
     for (const auto& gain : options.curve)
         curve.push_back(gain);
     const double target = std::pow(10.0, *options.expectedOffsetDb / 20.0);
@@ -57,7 +57,7 @@ void printRecommendation(const juce::var& status, const ReportOptions& options)
                                              *options.expectedOffsetDb, 20.0 * std::log10(target / curve.back()));
     else
         std::cout << juce::String::formatted("  expected from the known %+.1f dB offset: %.1f %%\n", *options.expectedOffsetDb,
-                                             percentForGain(curve, target));
+                                             measurement::percentForGain(curve, target));
 }
 
 } // namespace

@@ -30,14 +30,14 @@ struct OfflinePlugin
     {
     }
 
-    ManualClock clock { kClockStartMs };
-    SharedState shared;
+    plugin::ManualClock clock { kClockStartMs };
+    plugin::SharedState shared;
     std::atomic<float> gateDb, pathOffsetDb;
     DiscardReplies replies;
     const juce::String instanceId { "offline" };
     link::LinkRequestHandler handler { { instanceId, clock, shared, { gateDb, pathOffsetDb }, replies } };
-    LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
-    LevelAnalyzer analyzer;
+    measurement::LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
+    plugin::LevelAnalyzer analyzer;
 
     // One 10 ms turn's worth of audio through the analyzer, as processBlock feeds it.
     void play(const AudioClip& bus, std::size_t from, std::size_t to)
@@ -47,7 +47,7 @@ struct OfflinePlugin
         const auto& right = bus.channels[static_cast<std::size_t>(channels - 1)];
         for (std::size_t i = from; i < to && i < bus.length(); ++i)
         {
-            LevelFrame frame;
+            plugin::LevelFrame frame;
             if (! analyzer.processSample(left[i], right[i], channels, gateDb.load(), frame))
                 continue;
             frame.timeMs = clock.nowMs();

@@ -14,8 +14,8 @@ struct MeasurementSettings
 {
     juce::Array<juce::var> gainCurve = quadraticGainCurve();
     double currentPercent = 100.0;
-    double gateDb = kGateRange.byDefault;
-    double pathOffsetDb = kPathOffsetRange.byDefault;
+    double gateDb = plugin::kGateRange.byDefault;
+    double pathOffsetDb = plugin::kPathOffsetRange.byDefault;
     double startSeconds = 2.0;   // where in the song the measurement starts
     double durationSeconds = 20.0;
 };
@@ -23,7 +23,7 @@ struct MeasurementSettings
 // One whole measurement as the plug-in made it.
 struct OfflineMeasurement
 {
-    MeasurementSession session; // its frames, counters, state and result
+    link::MeasurementSession session; // its frames, counters, state and result
     juce::var status;           // the status document a "poll" then gets
 };
 

@@ -26,7 +26,7 @@ public:
     // The player moves on to another song.
     void switchSong(const juce::String& songId) { identity.songId = songId; }
 
-    BalanceProcessor& processor() { return plugin; }
+    plugin::BalanceProcessor& processor() { return plugin; }
     // The player's end of the link and who it is: its messages, the replies it gets.
     PlayerLink& playerLink() { return link; }
     const PlayerIdentity& player() const { return identity; }
@@ -39,8 +39,8 @@ private:
     void waitForChartPoint();
 
     const double referenceAboveLiveDb;
-    ManualClock clock;
-    BalanceProcessor plugin { clock };
+    plugin::ManualClock clock;
+    plugin::BalanceProcessor plugin { clock };
     PlayerLink link, syncLink;
     PlayerIdentity identity;
     int port = 0;

@@ -27,7 +27,7 @@ bool renderScene(const juce::String& scene, const juce::File& png)
     StagedPlugin staged;
     kScenes.at(scene)(staged);
 
-    velmora::BalanceEditor editor(staged.processor());
+    velmora::editor::BalanceEditor editor(staged.processor());
     editor.refresh();
     const auto image = editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
 
