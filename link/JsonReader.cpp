@@ -1,5 +1,7 @@
 #include "link/JsonReader.h"
 
+#include "link/LinkKeys.h"
+
 #include <charconv>
 #include <string>
 
@@ -62,7 +64,7 @@ std::optional<juce::var> numberValue(const std::string& literal)
 // A repeated member keeps its first place and takes its last value. (DynamicObject::setProperty
 // would keep an old value that merely compares equal, as 0.04000000000000001 does to
 // 0.04000000000000002 within JUCE's tolerance.)
-void setMember(juce::DynamicObject& object, const juce::String& name, const juce::var& value)
+void setMember(juce::DynamicObject& object, const juce::Identifier& name, const juce::var& value)
 {
     auto& members = object.getProperties();
     if (auto* existing = members.getVarPointer(name))
@@ -126,10 +128,11 @@ private:
     {
         auto* object = new juce::DynamicObject();
         value = juce::var(object);
+        int members = 0;
         return readItems('}', [&] {
             std::string name;
             juce::var member;
-            if (! readString(name) || name.empty())
+            if (++members > kMaxObjectMembers || ! readString(name) || name.empty())
                 return false;
             skipWhitespace();
             if (! accept(':'))
@@ -137,7 +140,8 @@ private:
             skipWhitespace();
             if (! readValue(member))
                 return false;
-            setMember(*object, juce::String::fromUTF8(name.data(), static_cast<int>(name.size())), member);
+            if (const auto* key = keys::find(name))
+                setMember(*object, *key, member);
             return true;
         });
     }

@@ -7,18 +7,24 @@
 namespace velmora::link
 {
 
-// Reads `text` as exactly one RFC 8259 JSON value, as a strict parser (a browser's, .NET's,
-// Python's) reads it, into the values JUCE's own parser would give for it: objects with their
-// members in order (a repeated name keeps its first place and takes its last value), arrays,
-// strings, true, false, null (void), integers as int when below 2^31 in magnitude, else int64,
-// and every other number as the double nearest to it.
+// The most members an object may have. The link's largest object, the status document, has 29;
+// a datagram of 8191 bytes could otherwise carry more than a thousand.
+inline constexpr int kMaxObjectMembers = 64;
+
+// Reads `text` as exactly one RFC 8259 JSON value of the link, as a strict parser (a browser's,
+// .NET's, Python's) reads it, into the values JUCE's own parser would give for it: objects with
+// the members the link knows (link/LinkKeys.h) in order (a repeated name keeps its first place
+// and takes its last value), arrays, strings, true, false, null (void), integers as int when
+// below 2^31 in magnitude, else int64, and every other number as the double nearest to it. A
+// member under any other name is read and checked like the rest, then left out, so that a
+// datagram never adds a name to JUCE's global pool of identifiers.
 //
 // Nothing looser than JSON passes: no single quotes, comments, trailing commas, bare words,
 // "- 5", "01", ".5" or text after the value; strings are well-formed UTF-8 without raw control
 // characters, and "\u" escapes of surrogates come in pairs. Arrays and objects nest no deeper
 // than `maxNesting`, and the reader never recurses deeper either. Refused too, as RFC 8259
-// allows: numbers above a double's range, and what JUCE's values cannot hold (a member named
-// "" and the character U+0000).
+// allows: numbers above a double's range, objects of more than kMaxObjectMembers members, and
+// what JUCE's values cannot hold (a member named "" and the character U+0000).
 //
 // JUCE's own parser reads numbers with too few digits (0.0025000000000000005 as 0.0025, or
 // worse on MinGW), wraps long integers, keeps the two halves of an escaped surrogate pair,

@@ -2,9 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
-// The keys of the link's JSON objects, each made once: a juce::Identifier made from text looks
+#include <string_view>
+
+// Every key of the link's JSON objects, each made once: a juce::Identifier made from text looks
 // the text up in JUCE's global string pool under a lock, too slow to repeat for every field of
-// every datagram and document.
+// every datagram and document, and a name once pooled stays there for a while. The JSON reader
+// maps member names onto these and skips every other name, so a datagram never pools a name.
 namespace velmora::link::keys
 {
 
@@ -45,5 +48,20 @@ inline const juce::Identifier playing { "playing" };
 inline const juce::Identifier active { "active" };
 inline const juce::Identifier referenceMetric { "referenceMetric" };
 inline const juce::Identifier gainCurve { "gainCurve" };
+
+// The result object's.
+inline const juce::Identifier recommendedPercent { "recommendedPercent" };
+inline const juce::Identifier targetEffectiveGain { "targetEffectiveGain" };
+inline const juce::Identifier reduceVocalDb { "reduceVocalDb" };
+inline const juce::Identifier capped { "capped" };
+inline const juce::Identifier spreadDb { "spreadDb" };
+inline const juce::Identifier confidence { "confidence" };
+inline const juce::Identifier pathOffsetDb { "pathOffsetDb" };
+inline const juce::Identifier usedSeconds { "usedSeconds" };
+inline const juce::Identifier alignmentMs { "alignmentMs" };
+inline const juce::Identifier method { "method" };
+
+// The key named `name` (UTF-8), or nullptr when the link has no such key. Never pools a name.
+const juce::Identifier* find(std::string_view name) noexcept;
 
 } // namespace velmora::link::keys

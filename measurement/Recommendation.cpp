@@ -1,5 +1,6 @@
 #include "measurement/Recommendation.h"
 
+#include "link/LinkKeys.h"
 #include "plugin/NumberText.h"
 
 #include <cmath>
@@ -55,16 +56,16 @@ juce::String recommendationMessage(const Recommendation& r)
 juce::var toResultObject(const Recommendation& r)
 {
     auto* result = new juce::DynamicObject();
-    result->setProperty("recommendedPercent", r.recommendedPercent);
-    result->setProperty("targetEffectiveGain", r.targetEffectiveGain);
-    result->setProperty("reduceVocalDb", r.reduceVocalDb);
-    result->setProperty("capped", r.capped);
-    result->setProperty("spreadDb", r.spreadDb);
-    result->setProperty("confidence", r.needsReview() ? "review" : "normal");
-    result->setProperty("pathOffsetDb", r.pathOffsetDb);
-    result->setProperty("usedSeconds", r.usedSeconds);
-    result->setProperty("alignmentMs", r.alignmentMs);
-    result->setProperty("method", kMethod);
+    result->setProperty(link::keys::recommendedPercent, r.recommendedPercent);
+    result->setProperty(link::keys::targetEffectiveGain, r.targetEffectiveGain);
+    result->setProperty(link::keys::reduceVocalDb, r.reduceVocalDb);
+    result->setProperty(link::keys::capped, r.capped);
+    result->setProperty(link::keys::spreadDb, r.spreadDb);
+    result->setProperty(link::keys::confidence, r.needsReview() ? "review" : "normal");
+    result->setProperty(link::keys::pathOffsetDb, r.pathOffsetDb);
+    result->setProperty(link::keys::usedSeconds, r.usedSeconds);
+    result->setProperty(link::keys::alignmentMs, r.alignmentMs);
+    result->setProperty(link::keys::method, kMethod);
     return juce::var(result);
 }
 

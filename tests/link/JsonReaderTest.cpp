@@ -29,10 +29,62 @@ std::string nested(int depth, const std::string& inner = "1")
 TEST(JsonReader, ReadsEveryFormOfJson)
 {
     for (const std::string text : {
-             R"({"v": 1, "type": "discover"})", " \t\r\n{}\n", "[]", R"({"a": [true, false, null, {}]})", "0", "-0",
+             R"({"v": 1, "type": "discover"})", " \t\r\n{}\n", "[]", R"({"seq": [true, false, null, {}]})", "0", "-0",
              "-0.5e-7", "1E+300", "123456789012345678901234567890", R"("\"\\\/\b\f\n\r\t\u00e9\ud83c\udfb5")",
-             "\"é歌😀\x7f\"", R"({"a": 1, "a": 2})" })
+             "\"é歌😀\x7f\"", R"({"seq": 1, "seq": 2})" })
         EXPECT_TRUE(read(text).has_value()) << text;
+}
+
+TEST(JsonReader, ReadsTheValuesWritten)
+{
+    EXPECT_EQ(static_cast<double>(parsed("1E+300")), 1e300);
+    EXPECT_EQ(static_cast<double>(parsed("-0.5e-7")), -0.5e-7);
+    EXPECT_EQ(static_cast<double>(parsed("[2.5e-3]")[0]), 0.0025);
+    EXPECT_EQ(parsed(R"("\"\\\/\b\f\n\r\t\u00e9\u6b4c\ud83c\udfb5")").toString(), juce::String::fromUTF8("\"\\/\b\f\n\r\té歌🎵"));
+    EXPECT_EQ(parsed(R"({"songId": "a\u0001b"})")["songId"].toString(), juce::String::fromUTF8("a\x01" "b"));
+
+    // Negative zero keeps its sign where a double holds it; an integer has none.
+    for (const char* negativeZero : { "-0.0", "-0e5", "-1e-400" })
+    {
+        const auto value = parsed(negativeZero);
+        EXPECT_TRUE(value.isDouble() && std::signbit(static_cast<double>(value))) << negativeZero;
+    }
+    EXPECT_FALSE(std::signbit(static_cast<double>(parsed("1e-400"))));
+    EXPECT_TRUE(parsed("-0").isInt());
+}
+
+TEST(JsonReader, KeepsOnlyTheMembersTheLinkKnows)
+{
+    // Names never sent before are read, checked and left out, so they never enter JUCE's pool of
+    // identifiers; a name differing from a key only in case is another name.
+    const auto value = parsed(R"({"x1": {"seq": 1}, "songId": "s", "SongId": "t", "rmsDb": [{"y": 2, "ageMs": 3}], "rmsDbs": 4})");
+    ASSERT_TRUE(value.isObject());
+    const auto& members = value.getDynamicObject()->getProperties();
+    ASSERT_EQ(members.size(), 2);
+    EXPECT_EQ(members.getName(0).toString(), "songId");
+    EXPECT_EQ(members.getName(1).toString(), "rmsDb");
+    const auto& inner = value["rmsDb"][0].getDynamicObject()->getProperties();
+    ASSERT_EQ(inner.size(), 1);
+    EXPECT_EQ(inner.getName(0).toString(), "ageMs");
+
+    // What is left out must still be JSON.
+    EXPECT_FALSE(read(R"({"x1": [1,], "songId": "s"})").has_value());
+}
+
+TEST(JsonReader, RefusesObjectsWithMoreMembersThanAnyMessage)
+{
+    const auto object = [](int members, const std::string& name) {
+        std::string text = "{";
+        for (int i = 0; i < members; ++i)
+            text += (i > 0 ? ", \"" : "\"") + (name.empty() ? "m" + std::to_string(i) : name) + "\": " + std::to_string(i);
+        return text + "}";
+    };
+    for (const auto& name : { std::string(), std::string("seq") }) // other names, or one name repeated
+    {
+        EXPECT_TRUE(read(object(link::kMaxObjectMembers, name)).has_value()) << name;
+        EXPECT_FALSE(read(object(link::kMaxObjectMembers + 1, name)).has_value()) << name;
+        EXPECT_FALSE(read("[" + object(link::kMaxObjectMembers + 1, name) + "]").has_value()) << name;
+    }
 }
 
 TEST(JsonReader, RefusesWhatOnlyALenientParserReads)
@@ -74,21 +126,21 @@ TEST(JsonReader, NestsNoDeeperThanItsLimit)
 
 TEST(JsonReader, GivesTheValuesJuceWouldGive)
 {
-    const auto value = parsed(R"({"b": 1, "a": [2147483647, -2147483647, 2147483648, -2147483648, -0, 0.5, null], "b": "x", "t": true,
-                                  "t": 1, "c": [0.04000000000000001], "c": [0.04000000000000002]})");
+    const auto value = parsed(R"({"songId": 1, "seq": [2147483647, -2147483647, 2147483648, -2147483648, -0, 0.5, null], "songId": "x", "active": true,
+                                  "active": 1, "rmsDb": [0.04000000000000001], "rmsDb": [0.04000000000000002]})");
     ASSERT_TRUE(value.isObject());
     auto& properties = value.getDynamicObject()->getProperties();
     ASSERT_EQ(properties.size(), 4);
-    EXPECT_EQ(properties.getName(0).toString(), "b"); // a repeated name keeps its first place
+    EXPECT_EQ(properties.getName(0).toString(), "songId"); // a repeated name keeps its first place
     EXPECT_EQ(properties.getValueAt(0), juce::var("x")); // and takes its last value
-    const auto& a = *value["a"].getArray();
+    const auto& a = *value["seq"].getArray();
     EXPECT_TRUE(a[0].isInt() && a[1].isInt() && a[4].isInt());
     EXPECT_TRUE(a[2].isInt64() && a[3].isInt64());
     EXPECT_EQ(static_cast<juce::int64>(a[3]), -2147483648LL);
     EXPECT_TRUE(a[5].isDouble());
     EXPECT_TRUE(a[6].isVoid());
-    EXPECT_TRUE(value["t"].isInt());
-    EXPECT_EQ(static_cast<double>(value["c"][0]), 0.04000000000000002);
+    EXPECT_TRUE(value["active"].isInt());
+    EXPECT_EQ(static_cast<double>(value["rmsDb"][0]), 0.04000000000000002);
 }
 
 TEST(JsonReader, ReadsNumbersAsTheNearestDouble)
@@ -110,10 +162,10 @@ TEST(JsonReader, ReadsNumbersAsTheNearestDouble)
 TEST(JsonReader, ReadsEscapedSurrogatePairsAsOneCharacter)
 {
     // An escaped pair, then an escaped backslash followed by text that only looks like an escape.
-    const auto value = parsed(R"({"songId": "\ud83c\udfb5 \\ud83c", "kept": "\u00e9\"\\\/"})");
+    const auto value = parsed(R"({"songId": "\ud83c\udfb5 \\ud83c", "revision": "\u00e9\"\\\/"})");
     EXPECT_EQ(value["songId"].toString(), juce::String::fromUTF8("🎵 \\ud83c"));
     EXPECT_EQ(value["songId"].toString().length(), 8);
-    EXPECT_EQ(value["kept"].toString(), juce::String::fromUTF8("é\"\\/"));
+    EXPECT_EQ(value["revision"].toString(), juce::String::fromUTF8("é\"\\/"));
 }
 
 class JsonReaderUnderACommaLocale : public CommaLocale {};
