@@ -40,7 +40,7 @@ void handleLinkMessage(benchmark::State& state)
     LinkUnderLoad link;
     double seq = 0.0;
     const auto messageFor = [&](int type) {
-        const player::ReferenceLevel level { ++seq, -20.0, 0.0, true, true };
+        const player::WindowLevel level { ++seq, -20.0, 0.0, true, true };
         switch (type)
         {
             case 0: return player::discoverMessage();

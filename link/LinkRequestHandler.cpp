@@ -1,66 +1,12 @@
 #include "link/LinkRequestHandler.h"
 
-#include "link/GainCurveRules.h"
-#include "link/LinkKeys.h"
 #include "link/StatusDocument.h"
-#include "link/ValueChecks.h"
 
 namespace velmora::link
 {
 namespace
 {
 constexpr double kVoicedReferenceDb = -65.0;
-
-juce::var field(const juce::DynamicObject& message, const juce::Identifier& name)
-{
-    return message.getProperty(name);
-}
-
-juce::String text(const juce::DynamicObject& message, const juce::Identifier& name)
-{
-    return field(message, name).toString();
-}
-
-double number(const juce::DynamicObject& message, const juce::Identifier& name)
-{
-    return static_cast<double>(field(message, name));
-}
-
-bool inRange(const juce::DynamicObject& message, const juce::Identifier& name, double lo, double hi)
-{
-    return isNumberInRange(field(message, name), lo, hi);
-}
-
-bool isTrue(const juce::DynamicObject& message, const juce::Identifier& name)
-{
-    const auto value = field(message, name);
-    return isBoolean(value) && static_cast<bool>(value);
-}
-
-bool hasReferenceMetric(const juce::DynamicObject& message)
-{
-    return text(message, keys::referenceMetric) == kReferenceMetric;
-}
-
-bool isValidMonitor(const juce::DynamicObject& m)
-{
-    return isValidIdentifier(field(m, keys::clientId)) && isValidIdentifier(field(m, keys::songId))
-        && isValidIdentifier(field(m, keys::revision)) && inRange(m, keys::seq, 0.0, kMaxSeq)
-        && inRange(m, keys::rmsDb, -120.0, 24.0) && inRange(m, keys::ageMs, 0.0, 250.0)
-        && isBoolean(field(m, keys::playing)) && hasReferenceMetric(m);
-}
-
-bool hasValidStartIdentifiers(const juce::DynamicObject& m)
-{
-    return isValidIdentifier(field(m, keys::sessionId)) && isValidIdentifier(field(m, keys::songId))
-        && isValidIdentifier(field(m, keys::revision)) && isValidIdentifier(field(m, keys::clientId));
-}
-
-bool hasValidStartSettings(const juce::DynamicObject& m, const GainCurve& curve)
-{
-    return isUsableCurve(curve) && inRange(m, keys::currentPercent, 0.0, 100.0)
-        && inRange(m, keys::durationSeconds, kShortestMeasurementSeconds, kLongestMeasurementSeconds) && isTrue(m, keys::playing) && hasReferenceMetric(m);
-}
 } // namespace
 
 LinkRequestHandler::LinkRequestHandler(const LinkContext& contextToUse)
@@ -70,41 +16,39 @@ LinkRequestHandler::LinkRequestHandler(const LinkContext& contextToUse)
 
 void LinkRequestHandler::handleLinkMessage(const juce::var& message, int senderPort, double nowMs)
 {
-    const auto* object = message.getDynamicObject();
-    if (object == nullptr || ! isNumberInRange(field(*object, keys::v), kProtocolVersion, kProtocolVersion))
+    const auto envelope = parseEnvelope(message);
+    if (! envelope)
         return;
 
-    const auto type = text(*object, keys::type);
-    if (type == "discover")
+    if (envelope->type == "discover")
     {
         replies.sendToClient(asHello(buildStatusDocument()), senderPort);
         return;
     }
 
-    if (text(*object, keys::instanceId) != context.instanceId)
+    if (envelope->instanceId != context.instanceId)
         return;
 
-    if (type == "monitor")
-        handleMonitor(*object, senderPort, nowMs);
-    else if (type == "start")
-        handleStart(*object, senderPort, nowMs);
+    const auto& object = *message.getDynamicObject();
+    if (envelope->type == "monitor")
+    {
+        if (const auto level = parseMonitorLevel(object))
+            handleMonitor(*level, senderPort, nowMs);
+    }
+    else if (envelope->type == "start")
+        handleStart(parseStartRequest(object), senderPort, nowMs);
     else
-        handleSessionMessage(type, *object, senderPort, nowMs);
+        handleSessionMessage(envelope->type, object, senderPort, nowMs);
 }
 
-void LinkRequestHandler::handleMonitor(const juce::DynamicObject& m, int senderPort, double nowMs)
+void LinkRequestHandler::handleMonitor(const MonitorLevel& level, int senderPort, double nowMs)
 {
-    if (! isValidMonitor(m))
-        return;
-
-    const auto clientId = text(m, keys::clientId);
-    const double seq = number(m, keys::seq);
-    if (measurement.isMeasuring() && ! isCurrentClient(clientId, senderPort))
+    if (measurement.isMeasuring() && ! isCurrentClient(level.clientId, senderPort))
         return; // during a measurement only the measuring client feeds the chart
 
-    if (monitorLease.isHolder(clientId, senderPort))
+    if (monitorLease.isHolder(level.clientId, senderPort))
     {
-        if (monitorLease.lastSeq >= seq)
+        if (monitorLease.lastSeq >= level.seq)
             return;
     }
     else
@@ -114,13 +58,12 @@ void LinkRequestHandler::handleMonitor(const juce::DynamicObject& m, int senderP
         context.shared.chart.clear(); // a new player takes the chart over
     }
 
-    monitorLease.clientId = clientId;
+    monitorLease.clientId = level.clientId;
     monitorLease.clientPort = senderPort;
     monitorLease.lastContactMs = nowMs;
-    monitorLease.lastSeq = seq;
+    monitorLease.lastSeq = level.seq;
 
-    context.shared.chart.updateReferenceDisplay(number(m, keys::rmsDb), static_cast<bool>(field(m, keys::playing)),
-                                                nowMs - number(m, keys::ageMs), text(m, keys::songId), text(m, keys::revision));
+    context.shared.chart.updateReferenceDisplay(level.rmsDb, level.playing, nowMs - level.ageMs, level.songId, level.revision);
 
     if (! measurement.isMeasuring())
         return;
@@ -131,16 +74,16 @@ void LinkRequestHandler::handleMonitor(const juce::DynamicObject& m, int senderP
         setSessionError(texts::playbackStoppedByMonitor);
 }
 
-void LinkRequestHandler::handleStart(const juce::DynamicObject& m, int senderPort, double nowMs)
+void LinkRequestHandler::handleStart(ParsedStart start, int senderPort, double nowMs)
 {
-    if (! hasValidStartIdentifiers(m))
-        return replies.sendError(texts::invalidIdentifiers, senderPort);
+    if (start.identifiersRefusal != nullptr)
+        return replies.sendError(*start.identifiersRefusal, senderPort);
 
-    const auto clientId = text(m, keys::clientId);
-    if (text(m, keys::sessionId) == measurement.sessionId)
+    auto& request = start.request;
+    if (request.sessionId == measurement.sessionId)
     {
         // A repeated "start" of the same measurement only reads the status.
-        if (isCurrentClient(clientId, senderPort))
+        if (isCurrentClient(request.clientId, senderPort))
             replies.sendToClient(buildStatusDocument(), senderPort);
         else
             replies.sendError(texts::sessionConflict, senderPort);
@@ -150,40 +93,28 @@ void LinkRequestHandler::handleStart(const juce::DynamicObject& m, int senderPor
     if (measurement.isMeasuring())
         return replies.sendError(texts::busy, senderPort);
 
-    GainCurve curve;
-    if (const auto* elements = field(m, keys::gainCurve).getArray())
-    {
-        curve.reserve(static_cast<std::size_t>(elements->size()));
-        for (const auto& element : *elements)
-        {
-            if (! isValidCurveElement(element))
-                return replies.sendError(texts::invalidCurve, senderPort);
-            curve.push_back(static_cast<double>(element));
-        }
-    }
+    if (start.settingsRefusal != nullptr)
+        return replies.sendError(*start.settingsRefusal, senderPort);
 
-    if (! hasValidStartSettings(m, curve))
-        return replies.sendError(texts::invalidStart, senderPort);
-
-    if (monitorLease.isHeld(nowMs) && ! monitorLease.isHolder(clientId, senderPort))
+    if (monitorLease.isHeld(nowMs) && ! monitorLease.isHolder(request.clientId, senderPort))
         return replies.sendError(texts::monitorBusy, senderPort);
 
-    accept(m, std::move(curve), senderPort, nowMs);
+    accept(std::move(request), senderPort, nowMs);
     publishStatus();
     replies.sendToClient(buildStatusDocument(), senderPort);
 }
 
-void LinkRequestHandler::accept(const juce::DynamicObject& m, GainCurve curve, int senderPort, double nowMs)
+void LinkRequestHandler::accept(StartRequest request, int senderPort, double nowMs)
 {
     auto& s = measurement;
-    s.sessionId = text(m, keys::sessionId);
-    s.songId = text(m, keys::songId);
-    s.revision = text(m, keys::revision);
-    s.clientId = text(m, keys::clientId);
+    s.sessionId = request.sessionId;
+    s.songId = request.songId;
+    s.revision = request.revision;
+    s.clientId = request.clientId;
     s.clientPort = senderPort;
-    s.gainCurve = std::move(curve);
-    s.currentPercent = number(m, keys::currentPercent);
-    s.durationSeconds = number(m, keys::durationSeconds);
+    s.gainCurve = std::move(request.gainCurve);
+    s.currentPercent = request.currentPercent;
+    s.durationSeconds = request.durationSeconds;
     s.liveFrames.clear();
     s.referenceFrames.clear();
     s.liveVoicedSeconds = s.referenceVoicedSeconds = s.pairedSeconds = s.audioSeconds = 0.0;
@@ -201,7 +132,8 @@ void LinkRequestHandler::accept(const juce::DynamicObject& m, GainCurve curve, i
 
 void LinkRequestHandler::handleSessionMessage(const juce::String& type, const juce::DynamicObject& m, int senderPort, double nowMs)
 {
-    if (text(m, keys::sessionId) != measurement.sessionId || ! isCurrentClient(text(m, keys::clientId), senderPort))
+    const auto address = parseSessionAddress(m);
+    if (address.sessionId != measurement.sessionId || ! isCurrentClient(address.clientId, senderPort))
         return replies.sendError(texts::sessionMismatch, senderPort);
 
     if (type == "poll")
@@ -218,48 +150,44 @@ void LinkRequestHandler::handleSessionMessage(const juce::String& type, const ju
         return replies.sendToClient(buildStatusDocument(), senderPort);
     }
 
-    if (type == "reference")
-        handleReference(m, nowMs);
+    if (type == "reference" && measurement.isMeasuring())
+        handleReference(parseReferenceLevel(m), nowMs);
 }
 
 // Never answered: a reference level either joins the measurement, ends it, or is dropped.
-void LinkRequestHandler::handleReference(const juce::DynamicObject& m, double nowMs)
+void LinkRequestHandler::handleReference(const ParsedReference& reference, double nowMs)
 {
     auto& s = measurement;
-    if (! s.isMeasuring())
+    const auto& level = reference.level;
+    if (! reference.hasSeq || s.lastReferenceSeq >= level.seq)
         return;
 
-    if (! inRange(m, keys::seq, 0.0, kMaxSeq) || s.lastReferenceSeq >= number(m, keys::seq))
-        return;
-
-    if (text(m, keys::songId) != s.songId || text(m, keys::revision) != s.revision)
+    if (level.songId != s.songId || level.revision != s.revision)
         return setSessionError(texts::contextChangedByReference);
 
-    if (! isTrue(m, keys::playing))
+    if (! reference.playing)
         return setSessionError(texts::playbackStoppedByReference);
 
-    if (! inRange(m, keys::rmsDb, -120.0, 24.0) || ! isBoolean(field(m, keys::active)) || ! inRange(m, keys::ageMs, 0.0, 250.0))
+    if (! reference.hasLevel)
         return;
 
-    s.lastReferenceSeq = number(m, keys::seq);
+    s.lastReferenceSeq = level.seq;
 
-    const double timeMs = nowMs - number(m, keys::ageMs);
+    const double timeMs = nowMs - level.ageMs;
     if (s.lastReferenceTimeMs >= timeMs)
         return; // the seq stays recorded
     s.lastReferenceTimeMs = timeMs;
 
-    const double rmsDb = number(m, keys::rmsDb);
-    const bool voiced = static_cast<bool>(field(m, keys::active)) && rmsDb >= kVoicedReferenceDb;
+    const bool voiced = level.active && level.rmsDb >= kVoicedReferenceDb;
     if (s.startMs <= timeMs && timeMs <= s.startMs + s.durationSeconds * 1000.0)
     {
-        s.referenceFrames.push_back({ timeMs, rmsDb, 0.0, voiced });
+        s.referenceFrames.push_back({ timeMs, level.rmsDb, 0.0, voiced });
         if (voiced)
             s.referenceVoicedSeconds += 0.1;
     }
 
-    context.shared.chart.updateReferenceDisplay(rmsDb, true, timeMs, s.songId, s.revision);
+    context.shared.chart.updateReferenceDisplay(level.rmsDb, true, timeMs, s.songId, s.revision);
 }
-
 bool LinkRequestHandler::isCurrentClient(const juce::String& clientId, int senderPort) const
 {
     return clientId == measurement.clientId && senderPort == measurement.clientPort;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "link/LinkMessages.h"
 #include "link/LinkReplies.h"
 #include "link/MeasurementSession.h"
 #include "plugin/Clock.h"
@@ -41,12 +42,12 @@ public:
     const MonitorLease& lease() const noexcept { return monitorLease; }
 
 private:
-    void handleMonitor(const juce::DynamicObject& message, int senderPort, double nowMs);
-    void handleStart(const juce::DynamicObject& message, int senderPort, double nowMs);
+    void handleMonitor(const MonitorLevel& level, int senderPort, double nowMs);
+    void handleStart(ParsedStart start, int senderPort, double nowMs);
     void handleSessionMessage(const juce::String& type, const juce::DynamicObject& message, int senderPort, double nowMs);
-    void handleReference(const juce::DynamicObject& message, double nowMs);
+    void handleReference(const ParsedReference& reference, double nowMs);
     bool isCurrentClient(const juce::String& clientId, int senderPort) const;
-    void accept(const juce::DynamicObject& message, GainCurve curve, int senderPort, double nowMs);
+    void accept(StartRequest request, int senderPort, double nowMs);
 
     LinkContext context;
     LinkReplies replies;

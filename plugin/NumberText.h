@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
 #include <string>
 
 // Numbers written as text the same way everywhere: whatever C or C++ locale a host has set and
@@ -21,5 +22,9 @@ juce::String generalNumber(double value);
 // up to 15 significant decimals without trailing zeros ("0.3481"), exponent notation from a
 // million and up to 1e-5 ("1.5e-07").
 std::string serialisedDouble(double value);
+
+// The whole text, around spaces, as a finite number ("-52.37", "+3", "1e1"), or nothing ("nan",
+// "inf", "", "loud", "3 dB", "0x10").
+std::optional<double> parseFiniteNumber(const juce::String& text);
 
 } // namespace velmora::plugin::text

@@ -2,24 +2,9 @@
 
 #include "plugin/NumberText.h"
 
-#include <charconv>
-#include <cmath>
 
 namespace velmora::plugin
 {
-
-std::optional<double> parseFiniteNumber(const juce::String& text)
-{
-    auto digits = text.trim().toStdString();
-    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-')
-        digits.erase(0, 1); // from_chars takes no plus sign
-    double value = 0.0;
-    const auto* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || error != std::errc() || stop != end || ! std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
 
 std::unique_ptr<juce::XmlElement> stateToSave(juce::AudioProcessorValueTreeState& parameters)
 {
@@ -37,7 +22,7 @@ void replaceNonFiniteValues(juce::XmlElement& state, juce::AudioProcessorValueTr
     for (auto* element : state.getChildWithTagNameIterator("PARAM"))
     {
         auto* parameter = parameters.getParameter(element->getStringAttribute("id"));
-        if (parameter != nullptr && ! parseFiniteNumber(element->getStringAttribute("value")))
+        if (parameter != nullptr && ! text::parseFiniteNumber(element->getStringAttribute("value")))
             element->setAttribute("value", parameter->convertFrom0to1(parameter->getDefaultValue()));
     }
 }

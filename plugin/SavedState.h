@@ -2,14 +2,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <optional>
 
 namespace velmora::plugin
 {
-
-// The whole text as a finite number ("-52.37", "+3", "1e1"), or nothing ("nan", "inf", "",
-// "loud", "3 dB"). Independent of the C locale.
-std::optional<double> parseFiniteNumber(const juce::String& text);
 
 // The parameters' state to save: the value tree as XML, each "PARAM" with its "id" and its
 // "value" written as JUCE writes a double, with a decimal point whatever the locale (JUCE's own

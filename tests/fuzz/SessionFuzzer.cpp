@@ -24,17 +24,17 @@ player::PlayerIdentity identity(FuzzedDataProvider& in)
              in.ConsumeBool() ? "1" : "2", kSessions[in.ConsumeIntegralInRange(0, 2)] };
 }
 
-player::ReferenceLevel level(FuzzedDataProvider& in)
+player::WindowLevel level(FuzzedDataProvider& in)
 {
     return { static_cast<double>(in.ConsumeIntegralInRange(0, 50)), in.ConsumeFloatingPointInRange(-130.0, 30.0),
              in.ConsumeFloatingPointInRange(0.0, 300.0), in.ConsumeBool(), in.ConsumeIntegralInRange(0, 7) != 0 };
 }
 
-juce::Array<juce::var> curve(FuzzedDataProvider& in)
+link::GainCurve curve(FuzzedDataProvider& in)
 {
     auto gains = player::quadraticGainCurve();
     if (in.ConsumeBool())
-        gains.set(in.ConsumeIntegralInRange(0, 100), in.ConsumeFloatingPointInRange(-1.0, 17.0));
+        gains[in.ConsumeIntegralInRange<std::size_t>(0, 100)] = in.ConsumeFloatingPointInRange(-1.0, 17.0);
     return gains;
 }
 

@@ -31,11 +31,11 @@ TEST(GainCurves, BuiltInCurvesRunFromZeroToOne)
     {
         const auto curve = loadGainCurve(name, error);
         ASSERT_TRUE(curve) << name;
-        ASSERT_EQ(curve->size(), 101);
-        EXPECT_EQ(static_cast<double>(curve->getFirst()), 0.0);
-        EXPECT_EQ(static_cast<double>(curve->getLast()), 1.0);
+        ASSERT_EQ(curve->size(), 101u);
+        EXPECT_EQ(curve->front(), 0.0);
+        EXPECT_EQ(curve->back(), 1.0);
     }
-    EXPECT_NEAR(static_cast<double>((*loadGainCurve("quadratic", error))[50]), 0.25, 1e-12);
+    EXPECT_NEAR((*loadGainCurve("quadratic", error))[50], 0.25, 1e-12);
 }
 
 TEST(GainCurves, CurveFilesAreCheckedBeforeSending)
@@ -45,6 +45,8 @@ TEST(GainCurves, CurveFilesAreCheckedBeforeSending)
     EXPECT_TRUE(curveFileError(numbers(101, [](int k) { return k == 50 ? 0.1 : k / 50.0; })).contains("never falling"));
     EXPECT_TRUE(curveFileError(numbers(101, [](int k) { return k == 0 ? 0.5 : 1.0; })).contains("the first 0"));
     EXPECT_TRUE(curveFileError("0 0.5 loud 1").contains("\"loud\" is not a gain"));
+    EXPECT_TRUE(curveFileError("0 0.5 1e 1").contains("\"1e\" is not a gain")); // once read as 1
+    EXPECT_TRUE(curveFileError("0 0.5 nan 1").contains("\"nan\" is not a gain"));
     EXPECT_TRUE(curveFileError(numbers(101, [](int k) { return k * 0.2; })).contains("\"16.200000000\" is not a gain"));
 
     juce::String error;

@@ -53,6 +53,18 @@ TEST(NumberText, SerialisedDoublesAreLaidOutAsJuceLaysThemOut)
     }
 }
 
+TEST(NumberText, ReadsOnlyWholeFiniteNumbers)
+{
+    struct Case { const char* text; std::optional<double> value; };
+    const Case cases[] = { { "-52.37000274658203", -52.37000274658203 }, { "0", 0.0 }, { " 3.5 ", 3.5 }, { "+3", 3.0 },
+                           { "1e1", 10.0 }, { "-1E400", std::nullopt }, { "nan", std::nullopt }, { "NaN", std::nullopt },
+                           { "inf", std::nullopt }, { "-inf", std::nullopt }, { "", std::nullopt }, { "   ", std::nullopt },
+                           { "loud", std::nullopt }, { "3 dB", std::nullopt }, { "3,5", std::nullopt }, { "+-3", std::nullopt },
+                           { "0x10", std::nullopt } };
+    for (const auto& c : cases)
+        EXPECT_EQ(text::parseFiniteNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
 class NumberTextUnderACommaLocale : public test::CommaLocale {};
 
 TEST_F(NumberTextUnderACommaLocale, IsWrittenTheSameEverywhere)

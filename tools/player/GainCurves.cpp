@@ -1,6 +1,7 @@
 #include "GainCurves.h"
 
 #include "link/GainCurveRules.h"
+#include "plugin/NumberText.h"
 
 #include <cmath>
 #include <map>
@@ -11,15 +12,15 @@ namespace
 {
 const std::map<juce::String, double> kBuiltInExponents = { { "linear", 1.0 }, { "quadratic", 2.0 }, { "cubic", 3.0 } };
 
-juce::Array<juce::var> powerCurve(double exponent)
+link::GainCurve powerCurve(double exponent)
 {
-    juce::Array<juce::var> curve;
+    link::GainCurve curve;
     for (int k = 0; k <= 100; ++k)
-        curve.add(std::pow(k / 100.0, exponent));
+        curve.push_back(std::pow(k / 100.0, exponent));
     return curve;
 }
 
-std::optional<juce::Array<juce::var>> readCurveFile(const juce::File& file, juce::String& error)
+std::optional<link::GainCurve> readCurveFile(const juce::File& file, juce::String& error)
 {
     if (! file.existsAsFile())
     {
@@ -27,38 +28,37 @@ std::optional<juce::Array<juce::var>> readCurveFile(const juce::File& file, juce
         return std::nullopt;
     }
 
-    juce::Array<juce::var> curve;
-    link::GainCurve values;
+    link::GainCurve curve;
     const auto tokens = juce::StringArray::fromTokens(file.loadFileAsString(), " \t\r\n,", {});
     for (const auto& token : tokens)
     {
         if (token.isEmpty())
             continue;
-        if (! token.containsOnly("0123456789.eE+-") || ! link::isValidCurveElement(token.getDoubleValue()))
+        const auto gain = plugin::text::parseFiniteNumber(token);
+        if (! gain || ! link::isValidCurveElement(*gain))
         {
             error = file.getFileName() + ": \"" + token + "\" is not a gain between 0 and 16";
             return std::nullopt;
         }
-        curve.add(token.getDoubleValue());
-        values.push_back(token.getDoubleValue());
+        curve.push_back(*gain);
     }
 
-    if (! link::isUsableCurve(values))
+    if (! link::isUsableCurve(curve))
     {
         error = file.getFileName() + ": a curve needs 101 gains (0 % to 100 %), the first 0, never falling, the last above 0 (found "
-              + juce::String(values.size()) + ")";
+              + juce::String(curve.size()) + ")";
         return std::nullopt;
     }
     return curve;
 }
 } // namespace
 
-juce::Array<juce::var> quadraticGainCurve()
+link::GainCurve quadraticGainCurve()
 {
     return powerCurve(2.0);
 }
 
-std::optional<juce::Array<juce::var>> loadGainCurve(const juce::String& choice, juce::String& error)
+std::optional<link::GainCurve> loadGainCurve(const juce::String& choice, juce::String& error)
 {
     if (const auto builtIn = kBuiltInExponents.find(choice); builtIn != kBuiltInExponents.end())
         return powerCurve(builtIn->second);

@@ -48,9 +48,7 @@ void printRecommendation(const juce::var& status, const ReportOptions& options)
 
     if (! options.expectedOffsetDb)
         return;
-    link::GainCurve curve;
-    for (const auto& gain : options.curve)
-        curve.push_back(gain);
+    const auto& curve = options.curve;
     const double target = std::pow(10.0, *options.expectedOffsetDb / 20.0);
     if (target > curve.back())
         std::cout << juce::String::formatted("  expected from the known %+.1f dB offset: 100 %% and a cut of %.1f dB\n",

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "link/MeasurementSession.h"
 
 #include <optional>
 
@@ -11,7 +11,7 @@ namespace velmora::player
 // status document is printed too, and the level offset a demo singer is known to have.
 struct ReportOptions
 {
-    juce::Array<juce::var> curve;
+    link::GainCurve curve;
     bool printJson = false;
     std::optional<double> expectedOffsetDb;
 };

@@ -12,7 +12,7 @@ namespace velmora::player
 // What the player and the singer set for one measurement.
 struct MeasurementSettings
 {
-    juce::Array<juce::var> gainCurve = quadraticGainCurve();
+    link::GainCurve gainCurve = quadraticGainCurve();
     double currentPercent = 100.0;
     double gateDb = plugin::kGateRange.byDefault;
     double pathOffsetDb = plugin::kPathOffsetRange.byDefault;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include "link/LinkMessages.h"
 
 namespace velmora::player
 {
@@ -15,22 +15,24 @@ struct PlayerIdentity
     juce::String sessionId;  // the measurement, for start, poll, cancel and reference
 };
 
-// One 100 ms level of the song's separated vocal.
-struct ReferenceLevel
+// One 100 ms window of the song's separated vocal as the player streams it, to the live chart
+// ("monitor") or into a measurement ("reference").
+struct WindowLevel
 {
     double seq = 0.0;
-    double rmsDb = -120.0;
+    double rmsDb = plugin::kNoLevelDb;
     double ageMs = 0.0;
     bool active = false;
     bool playing = true;
 };
 
-juce::var discoverMessage();
-juce::var monitorMessage(const PlayerIdentity& who, const ReferenceLevel& level);
-juce::var startMessage(const PlayerIdentity& who, const juce::Array<juce::var>& gainCurve, double currentPercent,
+// The link's messages (link/LinkMessages.h) from the player's identity.
+juce::var monitorMessage(const PlayerIdentity& who, const WindowLevel& level);
+juce::var startMessage(const PlayerIdentity& who, const link::GainCurve& gainCurve, double currentPercent,
                        double durationSeconds);
 juce::var pollMessage(const PlayerIdentity& who);
 juce::var cancelMessage(const PlayerIdentity& who);
-juce::var referenceMessage(const PlayerIdentity& who, const ReferenceLevel& level);
+juce::var referenceMessage(const PlayerIdentity& who, const WindowLevel& level);
+using link::discoverMessage;
 
 } // namespace velmora::player

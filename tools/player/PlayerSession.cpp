@@ -8,7 +8,7 @@ namespace
 {
 constexpr int kStartDelayMs = 200;
 
-ReferenceLevel levelOf(const ReferenceTrack& track, std::size_t window, double ageMs)
+WindowLevel levelOf(const ReferenceTrack& track, std::size_t window, double ageMs)
 {
     return { static_cast<double>(window + 1), track.levelDb(window), ageMs, track.isActive(window), true };
 }

@@ -71,7 +71,7 @@ void StagedPlugin::step(bool measuring)
         plugin.processBlock(block, midi);
     }
 
-    const ReferenceLevel level { ++seq, resting ? -90.0 : liveDb + referenceAboveLiveDb, 0.0, ! resting, true };
+    const WindowLevel level { ++seq, resting ? -90.0 : liveDb + referenceAboveLiveDb, 0.0, ! resting, true };
     link.send(monitorMessage(identity, level), port);
     if (measuring)
         link.send(referenceMessage(identity, level), port);
@@ -93,7 +93,7 @@ juce::var StagedPlugin::startMeasurement(double durationSeconds)
 
 void StagedPlugin::stopPlayback()
 {
-    ReferenceLevel stopped { ++seq, -30.0, 0.0, true, false };
+    WindowLevel stopped { ++seq, -30.0, 0.0, true, false };
     link.send(referenceMessage(identity, stopped), port);
     waitForWorker();
 }
