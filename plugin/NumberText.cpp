@@ -36,6 +36,13 @@ std::string withoutTrailingZeros(const std::string& number)
     return mantissa + (negative ? "e-" : "e") + number.substr(digits);
 }
 
+bool readsBackAs(const std::string& text, double value)
+{
+    double read = 0.0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    return error == std::errc() && end == text.data() + text.size() && read == value;
+}
+
 int decimalsFor(double magnitude)
 {
     if (magnitude < 1.0)
@@ -71,11 +78,17 @@ juce::String generalNumber(double value)
 std::string serialisedDouble(double value)
 {
     const double magnitude = std::abs(value);
-    if (magnitude >= 1.0e6 || magnitude <= 1.0e-5)
-        return withoutTrailingZeros(toChars(value, std::chars_format::scientific, 15));
-    if (static_cast<double>(static_cast<int>(value)) == value)
+    const bool exponentForm = magnitude >= 1.0e6 || magnitude <= 1.0e-5;
+    if (! exponentForm && static_cast<double>(static_cast<int>(value)) == value)
         return toChars(value, std::chars_format::fixed, 1);
-    return withoutTrailingZeros(toChars(value, std::chars_format::fixed, decimalsFor(magnitude)));
+    const auto format = exponentForm ? std::chars_format::scientific : std::chars_format::fixed;
+    auto text = withoutTrailingZeros(toChars(value, format, exponentForm ? 15 : decimalsFor(magnitude)));
+    if (readsBackAs(text, value))
+        return text;
+    // Sixteen digits do not always name the double (0.30000000000000004 would come out as 0.3,
+    // the largest double above the range): then the shortest text that does, in the same form.
+    char digits[400];
+    return withoutTrailingZeros({ digits, std::to_chars(digits, digits + sizeof(digits), value, format).ptr });
 }
 
 std::optional<double> parseFiniteNumber(const juce::String& text)

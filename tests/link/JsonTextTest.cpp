@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <random>
 
 namespace velmora::link
@@ -11,6 +12,16 @@ namespace velmora::link
 namespace
 {
 using test::parseStrictly;
+
+// The double nearest to `value` written with 15 significant digits, which JUCE's writer never
+// rounds to another double.
+double fifteenDigits(double value)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::scientific, 14).ptr;
+    std::from_chars(digits, end, value);
+    return value;
+}
 
 // A document with numbers of every size, whole and fractional, text, nesting and nulls.
 juce::var sampleDocument(std::mt19937_64& random)
@@ -22,7 +33,7 @@ juce::var sampleDocument(std::mt19937_64& random)
     o->setProperty("type", "status");
     o->setProperty("text", "quote \" backslash \\ tab \t newline \n unit \x1f end");
     o->setProperty("whole", std::round(mantissa(random) * 100.0));
-    o->setProperty("fraction", mantissa(random) * std::pow(10.0, exponent(random)));
+    o->setProperty("fraction", fifteenDigits(mantissa(random) * std::pow(10.0, exponent(random))));
     o->setProperty("big", static_cast<juce::int64>(random() >> 12));
     o->setProperty("flag", random() % 2 == 0);
     o->setProperty("none", juce::var());
@@ -59,6 +70,34 @@ TEST(JsonText, WritesNonFiniteAndUndefinedValuesAsNull)
     EXPECT_EQ(link::toJsonText(values), "[null, null, null, null]");
 }
 
+// Every finite double reads back, with a strict parser, as the same double: where JUCE's 16
+// digits would name another one (or lie above the range), the text carries more.
+TEST(JsonText, EveryNumberReadsBackAsTheSameDouble)
+{
+    constexpr double largest = std::numeric_limits<double>::max(), smallestNormal = std::numeric_limits<double>::min();
+    std::vector<double> values { largest, std::nextafter(largest, 0.0), -largest, smallestNormal, std::nextafter(smallestNormal, 0.0),
+                                 std::numeric_limits<double>::denorm_min(), 4.9406564584124654e-324 * 3, -0.0, 0.0,
+                                 0.1 + 0.2, 1.0 / 3.0, 2.0 / 3.0 * 1e-300, 9007199254740993.0, 123456.00000000001 };
+    for (int exponent = -320; exponent <= 308; ++exponent) // each power of ten and its neighbours
+    {
+        const double power = std::pow(10.0, exponent);
+        for (const double value : { power, std::nextafter(power, 0.0), std::nextafter(power, largest) })
+            values.insert(values.end(), { value, -value });
+    }
+    for (int exponent = -1074; exponent <= 1023; exponent += 7) // powers of two, across the subnormals
+        values.push_back(std::ldexp(1.0, exponent));
+
+    for (const double value : values)
+    {
+        const auto text = link::toJsonText(juce::Array<juce::var> { value }).toStdString();
+        const auto parsed = parseStrictly(text);
+        ASSERT_TRUE(parsed.has_value()) << text;
+        const double read = (*parsed)[0].get<double>();
+        EXPECT_EQ(read, value) << text;
+        EXPECT_EQ(std::signbit(read), std::signbit(value)) << text;
+    }
+}
+
 class JsonTextUnderACommaLocale : public test::CommaLocale {};
 
 TEST_F(JsonTextUnderACommaLocale, StaysJsonWithTheSameValues)
@@ -69,9 +108,7 @@ TEST_F(JsonTextUnderACommaLocale, StaysJsonWithTheSameValues)
         const auto document = sampleDocument(random);
         const auto parsed = parseStrictly(link::toJsonText(document).toStdString());
         ASSERT_TRUE(parsed.has_value()) << link::toJsonText(document);
-        // JUCE's layout keeps 15 to 16 significant digits.
-        const double fraction = document["fraction"];
-        EXPECT_NEAR((*parsed)["fraction"].get<double>(), fraction, std::abs(fraction) * 1e-14);
+        EXPECT_EQ((*parsed)["fraction"].get<double>(), static_cast<double>(document["fraction"]));
         EXPECT_EQ((*parsed)["whole"].get<double>(), static_cast<double>(document["whole"]));
     }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <random>
 
 namespace velmora::plugin
@@ -29,7 +30,8 @@ void expectTheSameTextsEverywhere()
 
     const std::pair<double, const char*> serialised[] = {
         { 20.0, "20.0" }, { -120.0, "-120.0" }, { 0.3481, "0.3481" }, { -52.37000274658203, "-52.37000274658203" },
-        { 1.5e-7, "1.5e-7" }, { 1e6, "1.0e6" }, { 1.0000000000000002, "1.0" },
+        { 1.5e-7, "1.5e-7" }, { 1e6, "1.0e6" }, { 1.0000000000000002, "1.0000000000000002" },
+        { 0.1 + 0.2, "0.30000000000000004" }, { std::numeric_limits<double>::max(), "1.7976931348623157e308" },
         { -0.0, "-0.0" }, { 1e-5, "1.0e-5" }, { 123456.789, "123456.789" },
     };
     for (const auto& [value, expected] : serialised)
@@ -41,16 +43,32 @@ TEST(NumberText, IsWrittenTheSameEverywhere)
     expectTheSameTextsEverywhere();
 }
 
-TEST(NumberText, SerialisedDoublesAreLaidOutAsJuceLaysThemOut)
+double readBack(const std::string& text)
+{
+    double value = std::numeric_limits<double>::quiet_NaN();
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+TEST(NumberText, SerialisedDoublesAreLaidOutAsJuceLaysThemOutWhereThatNamesTheDouble)
 {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> exponent(-12, 12);
+    int laidOutAsJuce = 0;
     for (int i = 0; i < 20'000; ++i)
     {
         const double value = i % 7 == 0 ? std::round(mantissa(random) * 1000.0) : mantissa(random) * std::pow(10.0, exponent(random));
-        ASSERT_EQ(plugin::text::serialisedDouble(value), juce::var(value).toString().toStdString()) << value;
+        const auto text = plugin::text::serialisedDouble(value);
+        ASSERT_EQ(readBack(text), value) << text;
+        const auto juceText = juce::var(value).toString().toStdString();
+        if (readBack(juceText) == value)
+        {
+            ASSERT_EQ(text, juceText) << value;
+            ++laidOutAsJuce;
+        }
     }
+    EXPECT_GT(laidOutAsJuce, 15'000); // JUCE's 16 digits name most doubles
 }
 
 TEST(NumberText, ReadsOnlyWholeFiniteNumbers)
