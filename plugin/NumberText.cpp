@@ -62,12 +62,17 @@ int decimalsFor(double magnitude)
 }
 } // namespace
 
+juce::String fixedDecimals(double value, int decimals)
+{
+    auto number = toChars(value, std::chars_format::fixed, decimals);
+    if (number.find_first_not_of("-0.") == std::string::npos && number[0] == '-')
+        number.erase(0, 1); // rounds to zero
+    return number;
+}
+
 juce::String oneDecimal(double value)
 {
-    auto number = toChars(value, std::chars_format::fixed, 1);
-    if (number == "-0.0")
-        number.erase(0, 1);
-    return number;
+    return fixedDecimals(value, 1);
 }
 
 juce::String generalNumber(double value)

@@ -10,6 +10,10 @@
 namespace velmora::plugin::text
 {
 
+// Fixed notation with `decimals` decimals, rounded to nearest: "-45.00". A value that rounds to
+// zero has no minus sign.
+juce::String fixedDecimals(double value, int decimals);
+
 // Fixed notation with one decimal, rounded to nearest: "72.5", "100.0", "-3.5". A value that
 // rounds to zero is "0.0", never "-0.0".
 juce::String oneDecimal(double value);
