@@ -48,6 +48,21 @@ juce::String machine()
          + juce::String(juce::SystemStats::getMemorySizeInMegabytes() / 1024) + " GiB, " + juce::SystemStats::getOperatingSystemName();
 }
 
+// How much more a datagram of many new member names costs than an ordinary poll.
+std::vector<Figure> manyNamesRatio(const std::vector<benchmark::BenchmarkReporter::Run>& runs)
+{
+    const auto timeOf = [&](const char* name) {
+        for (const auto& run : runs)
+            if (run.benchmark_name() == name)
+                return run.GetAdjustedRealTime();
+        return 0.0;
+    };
+    const double poll = timeOf("readAndHandleDatagram/newNames:0"), manyNames = timeOf("readAndHandleDatagram/newNames:1");
+    if (poll <= 0.0 || manyNames <= 0.0)
+        return {};
+    return { { "8 KB datagram of new member names, time against a poll", manyNames / poll, "times", "bounded (the pool never grows)" } };
+}
+
 juce::String markdown(const std::vector<benchmark::BenchmarkReporter::Run>& runs, const std::vector<Figure>& figures)
 {
     juce::String doc;
@@ -93,7 +108,7 @@ int main(int argc, char** argv)
     RecordingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::vector<Figure> figures;
+    auto figures = manyNamesRatio(reporter.recorded);
     for (auto&& measured : { velmora::bench::workerCpu(10.0), velmora::bench::sixteenWorkersCpu(10.0),
                              velmora::bench::pollRoundTrip(1000), velmora::bench::editorPaint(200) })
         figures.insert(figures.end(), measured.begin(), measured.end());

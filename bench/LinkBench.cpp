@@ -2,6 +2,7 @@
 
 #include "link/JsonText.h"
 #include "link/LinkRequestHandler.h"
+#include "link/LinkTransport.h"
 #include "link/StatusDocument.h"
 #include "player/GainCurves.h"
 #include "player/PlayerMessages.h"
@@ -62,6 +63,29 @@ void handleLinkMessage(benchmark::State& state)
 }
 
 BENCHMARK(handleLinkMessage)->ArgName("type")->DenseRange(0, 4)->Unit(benchmark::kMicrosecond);
+
+// A datagram's text as the worker turn takes it: read, then handled. args: 0 a poll of the
+// measuring player; 1 an object of about 8 KB with hundreds of members under names never sent
+// before (the worker must not pool them, or the pool and every turn grow without end).
+void readAndHandleDatagram(benchmark::State& state)
+{
+    LinkUnderLoad link;
+    const bool manyNewNames = state.range(0) == 1;
+    const auto poll = link::toJsonText(player::pollMessage(link.who)).toStdString();
+    juce::Random random(1);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto text = poll;
+        if (manyNewNames)
+            while (text.size() < 8000)
+                text.insert(text.size() - 1, ", \"" + juce::String::toHexString(random.nextInt64()).toStdString() + "\": 1");
+        state.ResumeTiming();
+        link.handler.handleLinkMessage(link::parseDatagram(text.data(), static_cast<int>(text.size())), kPort, link.clock.nowMs());
+    }
+}
+
+BENCHMARK(readAndHandleDatagram)->ArgName("newNames")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 // A status document and its one-line JSON text, as every answer and publication makes it.
 void statusDocumentText(benchmark::State& state)

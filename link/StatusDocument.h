@@ -16,7 +16,7 @@ struct StatusInputs
     float liveDb;
     bool liveVoiced;
     const plugin::ReferenceDisplay& display;
-    std::int32_t plotGeneration;
+    juce::int64 plotGeneration;
     double nowMs;
 };
 

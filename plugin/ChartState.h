@@ -30,7 +30,7 @@ struct ReferenceDisplay
 struct ChartSnapshot
 {
     std::vector<HistoryPoint> points; // oldest first
-    std::int32_t plotGeneration = 0;
+    std::int64_t plotGeneration = 0;
     bool referenceConnected = false;
     bool referencePlaying = false;
     juce::String displaySongId;
@@ -56,7 +56,7 @@ public:
 
     // Link worker only: unlocked reads of what only the worker writes.
     const ReferenceDisplay& display() const noexcept { return referenceDisplay; }
-    std::int32_t plotGeneration() const noexcept { return history.getPlotGeneration(); }
+    std::int64_t plotGeneration() const noexcept { return history.getPlotGeneration(); }
 
 private:
     mutable juce::CriticalSection historyLock;

@@ -33,14 +33,14 @@ public:
     // The valid points, oldest first; allocates once.
     std::vector<HistoryPoint> validPoints() const;
 
-    std::int32_t getPlotGeneration() const noexcept { return plotGeneration; }
+    std::int64_t getPlotGeneration() const noexcept { return plotGeneration; }
     std::size_t size() const noexcept { return historyCount; }
 
 private:
     std::array<HistoryPoint, kCapacity> ring {};
     std::size_t historyHead = 0;
     std::size_t historyCount = 0;
-    std::int32_t plotGeneration = 0;
+    std::int64_t plotGeneration = 0; // 64 bits: never overflows, however often the chart restarts
 };
 
 } // namespace velmora::plugin

@@ -1,10 +1,14 @@
-// Differential: whatever datagram the link reads as an object is RFC 8259 JSON that a strict
-// parser reads to the same values.
+// Differential, both ways: whatever the link reads is RFC 8259 JSON that a strict parser reads
+// to the same values (the members the link knows, in order), and whatever a strict parser reads
+// within the link's limits the link reads too.
 
 #include "LinkInvariants.h"
+#include "link/JsonReader.h"
+#include "link/LinkKeys.h"
 #include "link/LinkTransport.h"
 #include "support/StrictJson.h"
 
+#include <cmath>
 #include <optional>
 
 namespace
@@ -50,39 +54,82 @@ std::optional<std::string> difference(const juce::var& value, const Json& strict
         case Json::value_t::object:
         {
             auto* object = value.getDynamicObject();
-            if (object == nullptr || static_cast<std::size_t>(object->getProperties().size()) != strict.size())
+            if (object == nullptr)
                 return differs();
             int i = 0;
             for (const auto& [key, member] : strict.items())
             {
+                if (link::keys::find(key) == nullptr)
+                    continue; // the link leaves out names it does not know
                 const auto& properties = object->getProperties();
+                if (i >= properties.size())
+                    return path + ": the link lacks " + key;
                 if (properties.getName(i).toString().toStdString() != key)
                     return path + ": member " + std::to_string(i) + " is " + properties.getName(i).toString().toStdString() + ", strict " + key;
                 if (auto d = difference(properties.getValueAt(i), member, path + "." + key))
                     return d;
                 ++i;
             }
-            return std::nullopt;
+            return i == object->getProperties().size() ? std::nullopt : std::optional(path + ": the link has members the text lacks");
         }
         case Json::value_t::binary:
         case Json::value_t::discarded: return differs();
     }
     return differs();
 }
+
+// Whether JSON text stays within what the link reads (see readJson): nesting, members per object,
+// numbers within a double's range, no member named "" and no U+0000; false for text that is no
+// JSON. A SAX reading counts the members as written, repeated names too.
+class WithinTheLinksLimits final : public nlohmann::json_sax<Json>
+{
+public:
+    static bool check(const std::string& text)
+    {
+        WithinTheLinksLimits limits;
+        return text.rfind("\xef\xbb\xbf", 0) != 0 && text.find('\0') == std::string::npos
+            && Json::sax_parse(text, &limits) && limits.within;
+    }
+
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t value, const string_t&) override { return keep(std::isfinite(value)); }
+    bool string(string_t& text) override { return keep(text.find('\0') == string_t::npos); }
+    bool binary(binary_t&) override { return keep(false); }
+    bool start_object(std::size_t) override { members.push_back(0); return nest(); }
+    bool key(string_t& name) override { return keep(! name.empty() && name.find('\0') == string_t::npos && ++members.back() <= link::kMaxObjectMembers); }
+    bool end_object() override { members.pop_back(); return true; }
+    bool start_array(std::size_t) override { members.push_back(0); return nest(); }
+    bool end_array() override { members.pop_back(); return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    bool keep(bool allowed) { within = within && allowed; return true; }
+    bool nest() { return keep(static_cast<int>(members.size()) <= link::kMaxJsonNesting); }
+
+    std::vector<int> members; // per open object or array
+    bool within = true;
+};
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace velmora;
-    const auto* text = reinterpret_cast<const char*>(data);
-    const auto value = link::parseDatagram(text, static_cast<int>(size));
-    if (! value.isObject())
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const auto value = link::readJson(text.data(), static_cast<int>(size), link::kMaxJsonNesting);
+    if (! value)
+    {
+        if (WithinTheLinksLimits::check(text))
+            fuzz::fail("JSON within the link's limits is read", text);
         return 0;
+    }
 
-    const auto strict = test::parseStrictly(std::string(text, size));
+    const auto strict = test::parseStrictly(text);
     if (! strict)
-        fuzz::fail("what the link reads as an object is JSON", std::string(text, size));
-    if (const auto where = difference(value, *strict))
+        fuzz::fail("what the link reads is JSON", text);
+    if (const auto where = difference(*value, *strict))
         fuzz::fail("the link reads the values a strict parser reads", *where);
     return 0;
 }

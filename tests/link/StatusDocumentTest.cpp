@@ -1,6 +1,7 @@
 #include "link/JsonText.h"
 #include "link/StatusDocument.h"
 #include "measurement/Recommendation.h"
+#include "support/StrictJson.h"
 
 #include <gtest/gtest.h>
 
@@ -10,38 +11,40 @@ namespace
 {
 const juce::String kId = "0123456789abcdef0123456789abcdef";
 
-enum class Json { integer, number, string, boolean, objectOrNull };
+enum class Kind { integer, number, string, boolean, objectOrNull };
 
-const std::vector<std::pair<const char*, Json>> kStatusFields = {
-    { "v", Json::integer }, { "product", Json::string }, { "version", Json::string }, { "type", Json::string },
-    { "instanceId", Json::string }, { "port", Json::integer }, { "sessionId", Json::string },
-    { "songId", Json::string }, { "revision", Json::string }, { "state", Json::string }, { "code", Json::string },
-    { "message", Json::string }, { "durationSeconds", Json::number }, { "elapsedSeconds", Json::number },
-    { "liveVoicedSeconds", Json::number }, { "referenceVoicedSeconds", Json::number },
-    { "pairedSeconds", Json::number }, { "audioSeconds", Json::number }, { "liveDb", Json::number },
-    { "voiced", Json::boolean }, { "monitorVersion", Json::integer }, { "referenceConnected", Json::boolean },
-    { "referencePlaying", Json::boolean }, { "referenceDb", Json::number }, { "displaySongId", Json::string },
-    { "displayRevision", Json::string }, { "plotGeneration", Json::integer }, { "currentPercent", Json::number },
-    { "result", Json::objectOrNull },
+const std::vector<std::pair<const char*, Kind>> kStatusFields = {
+    { "v", Kind::integer }, { "product", Kind::string }, { "version", Kind::string }, { "type", Kind::string },
+    { "instanceId", Kind::string }, { "port", Kind::integer }, { "sessionId", Kind::string },
+    { "songId", Kind::string }, { "revision", Kind::string }, { "state", Kind::string }, { "code", Kind::string },
+    { "message", Kind::string }, { "durationSeconds", Kind::number }, { "elapsedSeconds", Kind::number },
+    { "liveVoicedSeconds", Kind::number }, { "referenceVoicedSeconds", Kind::number },
+    { "pairedSeconds", Kind::number }, { "audioSeconds", Kind::number }, { "liveDb", Kind::number },
+    { "voiced", Kind::boolean }, { "monitorVersion", Kind::integer }, { "referenceConnected", Kind::boolean },
+    { "referencePlaying", Kind::boolean }, { "referenceDb", Kind::number }, { "displaySongId", Kind::string },
+    { "displayRevision", Kind::string }, { "plotGeneration", Kind::integer }, { "currentPercent", Kind::number },
+    { "result", Kind::objectOrNull },
 };
 
-bool hasType(const juce::var& v, Json type)
+bool hasType(const test::Json& v, Kind type)
 {
     switch (type)
     {
-        case Json::integer: return v.isInt() || v.isInt64();
-        case Json::number: return v.isInt() || v.isInt64() || v.isDouble();
-        case Json::string: return v.isString();
-        case Json::boolean: return v.isBool();
-        case Json::objectOrNull: return v.isVoid() || v.isObject();
+        case Kind::integer: return v.is_number_integer();
+        case Kind::number: return v.is_number();
+        case Kind::string: return v.is_string();
+        case Kind::boolean: return v.is_boolean();
+        case Kind::objectOrNull: return v.is_null() || v.is_object();
     }
     return false;
 }
 
-// The document as a player receives it: written to text and parsed again.
-juce::var onTheWire(const juce::var& document)
+// The document as a player receives it: written to text and read again by a strict parser.
+test::Json onTheWire(const juce::var& document)
 {
-    return juce::JSON::parse(link::toJsonText(document));
+    const auto parsed = test::parseStrictly(link::toJsonText(document).toStdString());
+    EXPECT_TRUE(parsed.has_value()) << link::toJsonText(document);
+    return parsed.value_or(test::Json());
 }
 
 MeasurementSession sessionIn(const char* state)
@@ -77,17 +80,17 @@ class StatusInEveryState : public ::testing::TestWithParam<const char*> {};
 TEST_P(StatusInEveryState, HasItsTwentyNineFieldsInOrderWithTheirTypes)
 {
     const auto doc = onTheWire(build(sessionIn(GetParam())));
-    const auto& props = doc.getDynamicObject()->getProperties();
-    ASSERT_EQ(props.size(), static_cast<int>(kStatusFields.size()));
-    for (int i = 0; i < props.size(); ++i)
+    ASSERT_EQ(doc.size(), kStatusFields.size());
+    std::size_t i = 0;
+    for (const auto& [key, value] : doc.items())
     {
-        EXPECT_EQ(props.getName(i).toString(), kStatusFields[static_cast<size_t>(i)].first);
-        EXPECT_TRUE(hasType(props.getValueAt(i), kStatusFields[static_cast<size_t>(i)].second)) << props.getName(i).toString();
+        EXPECT_EQ(key, kStatusFields[i].first);
+        EXPECT_TRUE(hasType(value, kStatusFields[i].second)) << key;
+        ++i;
     }
     const bool complete = juce::String(GetParam()) == link::state::complete;
-    EXPECT_EQ(doc["result"].isObject(), complete);
-    EXPECT_EQ(doc["result"].getDynamicObject() != nullptr ? doc["result"].getDynamicObject()->getProperties().size() : 0,
-              complete ? 10 : 0);
+    EXPECT_EQ(doc["result"].is_object(), complete);
+    EXPECT_EQ(doc["result"].size(), complete ? 10u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(StatusDocument, StatusInEveryState,

@@ -164,6 +164,15 @@ TEST_F(RealMeasurement, CompletesWithTheRecommendation)
     EXPECT_EQ(processor.getStatusDocument()["state"].toString(), "complete");
 }
 
+// An object of about 8 KB with hundreds of members under names never sent before.
+std::string manyNewMembers(const juce::String& instanceId, juce::Random& random)
+{
+    std::string text = R"({"v": 1, "type": "poll", "instanceId": ")" + instanceId.toStdString() + "\"";
+    while (text.size() < 8000)
+        text += ", \"" + juce::String::toHexString(random.nextInt64()).toStdString() + "\": 1";
+    return text + "}";
+}
+
 // Other local programs flooding the port with a mix of valid and invalid datagrams.
 class Flood final : public juce::Thread
 {
@@ -176,13 +185,14 @@ public:
         const player::PlayerIdentity stranger { instanceId, "stranger" + juce::String(random.nextInt(5)), "song", "1", "s1" };
         while (! threadShouldExit())
         {
-            switch (random.nextInt(6))
+            switch (random.nextInt(7))
             {
                 case 0: link.send(player::discoverMessage(), port); break;
                 case 1: link.send(player::pollMessage(stranger), port); break;
                 case 2: link.send(player::monitorMessage(stranger, { random.nextDouble() * 1e6, -20.0, 0.0, true, true }), port); break;
                 case 3: link.send(player::startMessage(stranger, player::quadraticGainCurve(), 50.0, 10.0), port); break;
                 case 4: link.sendBytes(std::string(static_cast<size_t>(random.nextInt(9000)), '['), port); break;
+                case 5: link.sendBytes(manyNewMembers(instanceId, random), port); break;
                 default: link.sendBytes(juce::String(random.nextInt64()).toStdString(), port); break;
             }
             ++sent;
