@@ -96,17 +96,4 @@ std::string serialisedDouble(double value)
     return withoutTrailingZeros({ digits, std::to_chars(digits, digits + sizeof(digits), value, format).ptr });
 }
 
-std::optional<double> parseFiniteNumber(const juce::String& text)
-{
-    auto digits = text.trim().toStdString();
-    if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-')
-        digits.erase(0, 1); // from_chars takes no plus sign
-    double value = 0.0;
-    const auto* end = digits.data() + digits.size();
-    const auto [stop, error] = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || error != std::errc() || stop != end || ! std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 } // namespace velmora::plugin::text

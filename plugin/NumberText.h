@@ -2,8 +2,11 @@
 
 #include <juce_core/juce_core.h>
 
+#include <charconv>
+#include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 
 // Numbers written as text the same way everywhere: whatever C or C++ locale a host has set and
 // whatever C runtime the plug-in runs on (std::to_chars, never printf or iostreams).
@@ -30,7 +33,21 @@ juce::String generalNumber(double value);
 std::string serialisedDouble(double value);
 
 // The whole text, around spaces, as a finite number ("-52.37", "+3", "1e1"), or nothing ("nan",
-// "inf", "", "loud", "3 dB", "0x10").
-std::optional<double> parseFiniteNumber(const juce::String& text);
+// "inf", "", "loud", "3 dB", "0x10"). Defined here, free of JUCE, for the tools that build JUCE
+// on their own.
+inline std::optional<double> parseFiniteNumber(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n"), last = text.find_last_not_of(" \t\r\n");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    text = text.substr(first, last - first + 1);
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-')
+        text.remove_prefix(1); // from_chars takes no plus sign
+    double value = 0.0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || stop != text.data() + text.size() || ! std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
 
 } // namespace velmora::plugin::text

@@ -33,7 +33,7 @@ float dbFromText(const juce::String& typed)
         }
     if (! number.containsChar('.'))
         number = number.replaceCharacter(',', '.'); // a decimal comma; "1,000.5" stays unreadable
-    const auto db = text::parseFiniteNumber(number);
+    const auto db = text::parseFiniteNumber(number.toStdString());
     return db ? static_cast<float>(*db) : std::numeric_limits<float>::quiet_NaN();
 }
 

@@ -22,7 +22,7 @@ void replaceNonFiniteValues(juce::XmlElement& state, juce::AudioProcessorValueTr
     for (auto* element : state.getChildWithTagNameIterator("PARAM"))
     {
         auto* parameter = parameters.getParameter(element->getStringAttribute("id"));
-        if (parameter != nullptr && ! text::parseFiniteNumber(element->getStringAttribute("value")))
+        if (parameter != nullptr && ! text::parseFiniteNumber(element->getStringAttribute("value").toStdString()))
             element->setAttribute("value", parameter->convertFrom0to1(parameter->getDefaultValue()));
     }
 }

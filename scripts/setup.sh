@@ -9,6 +9,7 @@ packages=(
     juce-modules-source            # JUCE 7.0.5 with its CMake config and the VST3 SDK
     libfreetype-dev libfontconfig1-dev libasound2-dev libx11-dev libxext-dev libxinerama-dev libxrandr-dev libxcursor-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    libcli11-dev                   # the tools' command lines
     nlohmann-json3-dev             # a strict JSON parser for the tests
     python3-jsonschema             # the link's documents checked against docs/schema
     xvfb xauth x11-utils fonts-wqy-microhei

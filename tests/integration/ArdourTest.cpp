@@ -186,8 +186,8 @@ TEST_F(ArdourHost, MeasuresKeepsItsSettingsAndUnloadsPromptly)
     ASSERT_EQ(status["state"], "complete") << inArdour.output;
     EXPECT_EQ(static_cast<double>(status["result"]["pathOffsetDb"]), kPathOffsetDb);
 
-    // The same demo in the host tool, at the default path calibration of 0 dB.
-    const auto inHostTool = test::measureInTheHostTool(take, vocal, kMeasureSeconds);
+    // The same demo in the host tool, with the same voice gate and the default path calibration of 0 dB.
+    const auto inHostTool = test::measureInTheHostTool(take, vocal, kMeasureSeconds, { "--set", "0=" + juce::String(kGateDb) });
     ASSERT_EQ(test::statusOf(inHostTool)["state"], "complete") << inHostTool.output;
     std::cout << "effective gain: in Ardour " << test::effectiveGainDb(status) << " dB (path calibration +1.5 dB), in the host tool "
               << test::effectiveGainDb(test::statusOf(inHostTool)) << " dB\n";

@@ -125,6 +125,16 @@ TEST_F(HostToolState, AValueThatIsNoFiniteNumberRestoresTheDefault)
     }
 }
 
+// A host set to German: the knobs show a decimal point and take what a singer types there.
+TEST_F(HostToolState, KnobTextsUnderACommaLocale)
+{
+    if (velmora::test::kHostUnderWine)
+        GTEST_SKIP() << "MinGW's C++ library has no named locales; the Windows unit tests cover its runtime";
+    const auto seen = lines(host({ "state", bundlePath(), "--locale", "de_DE.UTF-8", "--set", "0=-50,5", "--set", "1=1,25 dB" }));
+    EXPECT_TRUE(seen.contains("parameter 0: Voice gate = -50.50")) << seen.joinIntoString("\n");
+    EXPECT_TRUE(seen.contains("parameter 1: Path calibration = 1.25")) << seen.joinIntoString("\n");
+}
+
 // The instance ids that answer "discover".
 std::set<juce::String> answeringInstances()
 {

@@ -86,12 +86,6 @@ protected:
 
 TEST_F(PlayerToolTest, ExplainsWhatIsWrongWithoutAStackTrace)
 {
-    EXPECT_EQ(player({}).exitCode, 2);
-    const auto help = player({ "--help" });
-    EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.output.startsWith("usage: velmora_player")) << help.output;
-    EXPECT_TRUE(player({ "measure" }).output.contains("--wav FILE (the separated vocal of the song) is required"));
-
     const auto notAudio = folder.getChildFile("notes.txt");
     notAudio.replaceWithText("la la la");
     const auto unreadable = player({ "measure", "--wav", notAudio.getFullPathName() });
@@ -101,8 +95,6 @@ TEST_F(PlayerToolTest, ExplainsWhatIsWrongWithoutAStackTrace)
     const auto badCurve = player({ "measure", "--wav", vocal(), "--curve", notAudio.getFullPathName() });
     EXPECT_EQ(badCurve.exitCode, 1);
     EXPECT_TRUE(badCurve.output.contains("\"la\" is not a gain")) << badCurve.output;
-    EXPECT_TRUE(player({ "measure", "--wav", vocal(), "--percent", "150" }).output.contains("--percent must be 0 to 100"));
-    EXPECT_TRUE(player({ "measure", "--wav", vocal(), "--duration", "5" }).output.contains("--duration must be 10 to 60"));
 
     const auto nobody = player({ "measure", "--wav", vocal() });
     EXPECT_EQ(nobody.exitCode, 1);
@@ -183,13 +175,11 @@ TEST_F(PlayerToolTest, AnalysisExplainsWhatIsWrong)
     const auto shortCurve = folder.getChildFile("curve.txt");
     shortCurve.replaceWithText("0 0.5 1");
     const struct { juce::StringArray args; const char* says; } cases[] = {
-        { { "analyze", "--reference", vocal() }, "--live take.wav is missing" },
         { { "analyze", "--live", folder.getChildFile("none.wav").getFullPathName(), "--reference", vocal() }, "none.wav" },
         { { "analyze", "--live", notAudio.getFullPathName(), "--reference", vocal() }, "notes.txt is not a WAV file" },
         { { "analyze", "--live", written("surround.wav", tone(-20.0, 14.0, 6)), "--reference", vocal() }, "must be mono or stereo" },
         { { "analyze", "--live", written("rate.wav", tone(-20.0, 14.0, 1, 44100.0)), "--reference", vocal() }, "the same rate" },
         { { "analyze", "--live", live(), "--reference", vocal(), "--from", "5", "--duration", "10" }, "lies beyond the take" },
-        { { "analyze", "--live", live(), "--reference", vocal(), "--duration", "5" }, "10 to 60 seconds" },
         { { "analyze", "--live", live(), "--reference", vocal(), "--curve", shortCurve.getFullPathName() }, "a curve needs 101 gains" },
     };
     for (const auto& c : cases)

@@ -65,7 +65,7 @@ TEST(ParameterLayout, ANaNFromTheHostLeavesTheLastValue)
 
     const auto state = stateToSave(host.parameters);
     for (const auto* element : state->getChildWithTagNameIterator("PARAM"))
-        EXPECT_TRUE(text::parseFiniteNumber(element->getStringAttribute("value"))) << element->toString();
+        EXPECT_TRUE(text::parseFiniteNumber(element->getStringAttribute("value").toStdString())) << element->toString();
 
     link::MeasurementSession measuring;
     measuring.setState(link::state::measuring, link::texts::measuring);

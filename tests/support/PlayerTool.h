@@ -31,11 +31,15 @@ inline double effectiveGainDb(const juce::var& status)
 
 // The built plug-in in the host tool plays `take` in real time while the player measures it
 // against `vocal` for `durationSeconds`; the player's output, with the status document.
-inline ToolRun measureInTheHostTool(const juce::File& take, const juce::File& vocal, int durationSeconds)
+// `hostOptions` go to the host tool's stream command ("--set", "0=-47.5", say).
+inline ToolRun measureInTheHostTool(const juce::File& take, const juce::File& vocal, int durationSeconds,
+                                    const juce::StringArray& hostOptions = {})
 {
     const auto startAt = juce::String(juce::Time::currentTimeMillis() + kHostStartupMs);
+    juce::StringArray stream { "stream", bundlePath(), "--wav", hostPath(take), "--realtime", "--start-at", startAt };
+    stream.addArray(hostOptions);
     RunningTool host;
-    if (! host.start(hostCommand({ "stream", bundlePath(), "--wav", hostPath(take), "--realtime", "--start-at", startAt })))
+    if (! host.start(hostCommand(stream)))
         return { -1, "the host tool did not start" };
     if (! waitForInstance(kHostStartupMs))
         return { -1, "the plug-in never answered" };

@@ -4,7 +4,7 @@
 // error plot beside it.
 
 #include "AccuracyReport.h"
-#include "common/CommandLine.h"
+#include "common/ToolOptions.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -14,12 +14,19 @@ int main(int argc, char* argv[])
 {
     using namespace velmora;
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto args = tools::argumentsOf(argc, argv);
-    const auto output = juce::File::getCurrentWorkingDirectory().getChildFile(tools::optionValue(args, "out", "docs/accuracy.md"));
-    const int songs = tools::optionValue(args, "songs", "300").getIntValue();
-    const auto firstSeed = static_cast<std::uint64_t>(tools::optionValue(args, "first-seed", "1").getLargeIntValue());
-    if (songs < 1)
-        return tools::reportError("--songs must be at least 1");
+    CLI::App app("Measures songs sung by FluidSynth's voices, made from seeds, offline with the plug-in's own code, and "
+                 "writes how right the recommendation is, with a plot beside it.",
+                 "velmora_accuracy");
+    std::string out = "docs/accuracy.md";
+    int songs = 300;
+    std::uint64_t firstSeed = 1;
+    tools::addText(app, "--out", out, "the report to write; the plot goes into images/ beside it")->capture_default_str();
+    tools::addNumber(app, "--songs", songs, 1, 10'000, "how many songs");
+    tools::addNumber<std::uint64_t>(app, "--first-seed", firstSeed, 1, std::numeric_limits<std::uint64_t>::max() - 10'000,
+                                    "the first song's seed; the others follow");
+    if (const auto exit = tools::parse(app, argc, argv))
+        return *exit;
+    const auto output = juce::File::getCurrentWorkingDirectory().getChildFile(out);
 
     const auto settings = accuracy::studySettings();
     std::vector<accuracy::SongOutcome> outcomes;

@@ -3,32 +3,33 @@
 
 #include "DemoMaterial.h"
 
-#include "common/CommandLine.h"
+#include "common/ToolOptions.h"
 
 #include <iostream>
 
 int main(int argc, char* argv[])
 {
-    const auto args = velmora::tools::argumentsOf(argc, argv);
-    if (args.isEmpty() || args[0].startsWith("--"))
-    {
-        std::cerr << "usage: velmora_demo_material OUT_DIR [--seconds S] [--offset-db DB] [--latency-ms MS]\n";
-        return 2;
-    }
+    using namespace velmora;
+    CLI::App app("Writes the demo's two WAV files, the same on every run: the song's separated original vocal and the singer's "
+                 "live vocal bus at a known level offset.",
+                 "velmora_demo_material");
+    std::string out;
+    demo::SingerPath path;
+    double seconds = 30.0;
+    app.add_option("OUT_DIR", out, "the folder to write separated-vocal.wav and live-vocal-bus.wav into")->required();
+    tools::addNumber(app, "--seconds", seconds, 10.0, 600.0, "the song's length");
+    tools::addNumber(app, "--offset-db", path.levelOffsetDb, -40.0, 40.0, "the singer's level against the original, dB");
+    tools::addNumber(app, "--latency-ms", path.latencyMs, 0.0, 1000.0, "how late the singer is, ms");
+    if (const auto exit = tools::parse(app, argc, argv))
+        return *exit;
 
-    using velmora::tools::optionValue;
-    velmora::demo::SingerPath path;
-    path.levelOffsetDb = optionValue(args, "offset-db", juce::String(path.levelOffsetDb)).getDoubleValue();
-    path.latencyMs = optionValue(args, "latency-ms", juce::String(path.latencyMs)).getDoubleValue();
-    const double seconds = optionValue(args, "seconds", "30").getDoubleValue();
-
-    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile(args[0]);
+    const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile(out);
     folder.createDirectory();
-    const auto original = velmora::demo::separatedVocal(seconds, 48000.0);
+    const auto original = demo::separatedVocal(seconds, 48000.0);
     juce::String error;
-    if (! velmora::player::writeWav(folder.getChildFile("separated-vocal.wav"), original, error)
-        || ! velmora::player::writeWav(folder.getChildFile("live-vocal-bus.wav"), velmora::demo::liveVocalBus(original, path), error))
-        return velmora::tools::reportError(error);
+    if (! player::writeWav(folder.getChildFile("separated-vocal.wav"), original, error)
+        || ! player::writeWav(folder.getChildFile("live-vocal-bus.wav"), demo::liveVocalBus(original, path), error))
+        return tools::reportError(error);
     std::cout << "wrote " << seconds << " s of demo material to " << folder.getFullPathName() << " (singer "
               << juce::String(path.levelOffsetDb, 1) << " dB against the original, " << path.latencyMs << " ms late)\n";
     return 0;

@@ -4,7 +4,7 @@
 // example blocks are then rewritten from the recording (--update) or compared with it (--check),
 // so that they cannot go stale.
 
-#include "common/CommandLine.h"
+#include "common/ToolOptions.h"
 #include "link/JsonReader.h"
 #include "link/JsonText.h"
 #include "player/GainCurves.h"
@@ -207,13 +207,15 @@ bool filledIn(juce::String& document, const std::map<juce::String, std::string>&
 int main(int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    const auto args = tools::argumentsOf(argc, argv);
-    const bool check = args[0] == "--check";
-    if (args.size() != 2 || (! check && args[0] != "--update"))
-    {
-        std::cerr << "usage: velmora_link_examples --update|--check docs/protocol.md\n";
-        return 2;
-    }
+    CLI::App app("Records a real exchange of the link and fills in, or checks, the examples of docs/protocol.md.", "velmora_link_examples");
+    std::string toCheck, toUpdate;
+    auto* checkOption = tools::addText(app, "--check", toCheck, "fails unless the document shows what the link sends today");
+    tools::addText(app, "--update", toUpdate, "rewrites the document's examples from the recording")->excludes(checkOption);
+    app.require_option(1);
+    if (const auto exit = tools::parse(app, argc, argv))
+        return *exit;
+    const bool check = ! toCheck.empty();
+    const juce::String path(check ? toCheck : toUpdate);
 
     const auto recording = recordExchange();
     std::map<juce::String, std::string> blocks;
@@ -234,7 +236,7 @@ int main(int argc, char* argv[])
         blocks[name] = exampleBlock(example(name == "monitor" || name == "reference" ? std::vector<Datagram> { datagrams.front() } : datagrams));
     blocks["exchange"] = exchangeBlock(example(recording.whole));
 
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(args[1]);
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
     const auto current = file.loadFileAsString();
     auto updated = current;
     juce::String error;
@@ -244,7 +246,7 @@ int main(int argc, char* argv[])
     {
         if (updated == current)
             return 0;
-        return tools::reportError(file.getFileName() + " shows examples the link no longer sends: run velmora_link_examples --update " + args[1]);
+        return tools::reportError(file.getFileName() + " shows examples the link no longer sends: run velmora_link_examples --update " + path);
     }
     if (! file.replaceWithText(updated, false, false, "\n"))
         return tools::reportError("cannot write " + file.getFullPathName());

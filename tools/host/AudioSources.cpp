@@ -24,9 +24,9 @@ private:
 };
 } // namespace
 
-ToneSource::ToneSource(double frequencyHz, double rmsDbfs, double seconds, double sampleRateHz)
-    : frequency(frequencyHz), amplitude(std::sqrt(2.0) * juce::Decibels::decibelsToGain(rmsDbfs, -1000.0)),
-      length(static_cast<juce::int64>(seconds * sampleRateHz)), rate(sampleRateHz)
+ToneSource::ToneSource(const ToneSpec& tone, double sampleRateHz)
+    : frequency(tone.frequencyHz), amplitude(std::sqrt(2.0) * juce::Decibels::decibelsToGain(tone.rmsDbfs, -1000.0)),
+      length(static_cast<juce::int64>(tone.seconds * sampleRateHz)), rate(sampleRateHz)
 {
 }
 
@@ -41,24 +41,20 @@ void ToneSource::read(juce::AudioBuffer<float>& buffer, juce::int64 position)
     }
 }
 
-std::unique_ptr<AudioSource> openSource(const juce::StringArray& args, juce::String& error)
+std::unique_ptr<AudioSource> openSource(const StreamOptions& options, juce::String& error)
 {
-    if (const auto wav = tools::optionValue(args, "wav"); wav.isNotEmpty())
-    {
-        juce::WavAudioFormat format;
-        auto* stream = juce::File::getCurrentWorkingDirectory().getChildFile(wav).createInputStream().release();
-        std::unique_ptr<juce::AudioFormatReader> reader(stream != nullptr ? format.createReaderFor(stream, true) : nullptr);
-        if (reader == nullptr)
-        {
-            error = "cannot read WAV file " + wav;
-            return nullptr;
-        }
-        return std::make_unique<WavSource>(std::move(reader));
-    }
+    if (options.wav.empty())
+        return std::make_unique<ToneSource>(options.tone, options.sampleRate);
 
-    const auto tone = juce::StringArray::fromTokens(tools::optionValue(args, "tone", "200:-20:2"), ":", {});
-    const double rate = tools::optionValue(args, "rate", "48000").getDoubleValue();
-    return std::make_unique<ToneSource>(tone[0].getDoubleValue(), tone[1].getDoubleValue(), tone[2].getDoubleValue(), rate);
+    juce::WavAudioFormat format;
+    auto* stream = juce::File::getCurrentWorkingDirectory().getChildFile(options.wav).createInputStream().release();
+    std::unique_ptr<juce::AudioFormatReader> reader(stream != nullptr ? format.createReaderFor(stream, true) : nullptr);
+    if (reader == nullptr)
+    {
+        error = "cannot read WAV file " + options.wav;
+        return nullptr;
+    }
+    return std::make_unique<WavSource>(std::move(reader));
 }
 
 } // namespace velmora::host

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/CommandLine.h"
+#include "Commands.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -24,7 +24,7 @@ public:
 class ToneSource final : public AudioSource
 {
 public:
-    ToneSource(double frequencyHz, double rmsDbfs, double seconds, double sampleRateHz);
+    ToneSource(const ToneSpec& tone, double sampleRateHz);
 
     double sampleRate() const override { return rate; }
     juce::int64 lengthInSamples() const override { return length; }
@@ -36,8 +36,8 @@ private:
     double rate;
 };
 
-// The source the stream command's options name: --wav FILE, or --tone HZ:DBFS:SECONDS at --rate.
+// The source the stream command's options name: the WAV file, or else the sine at the rate.
 // Nothing, with the reason in `error`, when the file cannot be read.
-std::unique_ptr<AudioSource> openSource(const juce::StringArray& args, juce::String& error);
+std::unique_ptr<AudioSource> openSource(const StreamOptions& options, juce::String& error);
 
 } // namespace velmora::host

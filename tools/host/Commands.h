@@ -2,14 +2,57 @@
 
 #include <juce_core/juce_core.h>
 
+#include <string>
+#include <vector>
+
 namespace velmora::host
 {
 
-// Each command gets the arguments after its name and returns the process exit code.
-int runInfo(const juce::StringArray& args);
-int runState(const juce::StringArray& args);
-int runStream(const juce::StringArray& args);
-int runEditor(const juce::StringArray& args);
-int runInstances(const juce::StringArray& args);
+// A sine: its frequency, RMS level and length ("--tone HZ:DBFS:SECONDS").
+struct ToneSpec
+{
+    double frequencyHz = 200.0, rmsDbfs = -20.0, seconds = 2.0;
+};
+
+// What the state and stream commands set before they start: "INDEX=TEXT", the parameter's own
+// text form, as a host's generic editor would type it.
+using ParameterSettings = std::vector<std::string>;
+
+struct StateOptions
+{
+    std::string bundle, load, save, locale;
+    ParameterSettings settings;
+};
+
+struct StreamOptions
+{
+    std::string bundle, wav;
+    ToneSpec tone;
+    double sampleRate = 48000.0;
+    int channels = 2;
+    int blockSize = 512;
+    bool realtime = false;
+    juce::int64 startAtEpochMs = 0; // with realtime: the first block's wall-clock time, waited for
+    bool checkPassthrough = false;
+    ParameterSettings settings;
+};
+
+struct InstancesOptions
+{
+    std::string bundle;
+    int count = 16;
+    std::vector<int> closeOrder;
+    int stepMs = 1000;
+};
+
+// Whether this system has the C and C++ locale `name`.
+bool isKnownLocale(const std::string& name);
+
+// Each command returns the process exit status.
+int runInfo(const std::string& bundle);
+int runState(const StateOptions& options);
+int runStream(const StreamOptions& options);
+int runEditor(const std::string& bundle, double seconds);
+int runInstances(const InstancesOptions& options);
 
 } // namespace velmora::host

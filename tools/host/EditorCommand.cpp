@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "PluginSession.h"
 
+#include "common/ToolOptions.h"
+
 #include <iostream>
 
 namespace velmora::host
@@ -8,10 +10,10 @@ namespace velmora::host
 
 // Opens the plug-in's editor in a window of its own, as a host does, keeps it on screen while
 // the message loop runs, and reports its size.
-int runEditor(const juce::StringArray& args)
+int runEditor(const std::string& bundle, double seconds)
 {
     juce::String error;
-    const auto session = loadPlugin(args[0], 48000.0, 512, error);
+    const auto session = loadPlugin(bundle, 48000.0, 512, error);
     if (session == nullptr)
         return tools::reportError(error);
 
@@ -23,7 +25,6 @@ int runEditor(const juce::StringArray& args)
 
     editor->addToDesktop(juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowAppearsOnTaskbar);
     editor->setVisible(true);
-    const auto seconds = optionValue(args, "seconds", "2").getDoubleValue();
     juce::Timer::callAfterDelay(juce::roundToInt(seconds * 1000.0), [] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
     juce::MessageManager::getInstance()->runDispatchLoop();
 

@@ -2,33 +2,141 @@
 // streams audio through it.
 
 #include "Commands.h"
-#include "common/CommandLine.h"
+
+#include "common/ToolOptions.h"
 
 #include <juce_events/juce_events.h>
 
-#include <iostream>
-
 namespace
 {
-constexpr const char* kUsage = R"(usage: velmora_host COMMAND BUNDLE [options]
+using namespace velmora;
+using tools::addFlag;
+using tools::addNumber;
+using tools::addText;
 
-  info BUNDLE                      name, vendor, version, category, bus layouts, parameters
-  state BUNDLE [--set INDEX=TEXT]... [--load FILE] [--save FILE]
-                                   sets, restores or saves the state, then prints the parameters
-  stream BUNDLE [--wav FILE | --tone HZ:DBFS:SECONDS] [--rate HZ] [--channels 1|2]
-                [--block N] [--realtime [--start-at EPOCH_MS]] [--check-passthrough]
-                                   streams audio block by block through the plug-in
-  editor BUNDLE [--seconds S]      opens the plug-in's window for S seconds (2), prints its size
-  instances BUNDLE [--count N] [--close-order I,J,...] [--step-ms MS]
-                                   loads N instances (16), streams audio through all of them and
-                                   closes them in the given order, one every MS (1000)
-)";
+constexpr int kMostInstances = 64;
+
+// "HZ:DBFS:SECONDS", each a number within its range.
+std::optional<host::ToneSpec> readTone(const std::string& text)
+{
+    const auto parts = juce::StringArray::fromTokens(juce::String(text), ":", {});
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto hz = plugin::text::parseFiniteNumber(parts[0].toStdString());
+    const auto dbfs = plugin::text::parseFiniteNumber(parts[1].toStdString());
+    const auto seconds = plugin::text::parseFiniteNumber(parts[2].toStdString());
+    if (! hz || *hz <= 0.0 || *hz > 20000.0 || ! dbfs || *dbfs < -120.0 || *dbfs > 0.0 || ! seconds || *seconds <= 0.0 || *seconds > 3600.0)
+        return std::nullopt;
+    return host::ToneSpec { *hz, *dbfs, *seconds };
+}
+
+// "I,J,...": whole numbers from 0; "" for none.
+std::optional<std::vector<int>> readIndices(const std::string& text)
+{
+    std::vector<int> indices;
+    for (const auto& part : juce::StringArray::fromTokens(juce::String(text), ",", {}))
+    {
+        const auto index = tools::detail::readNumber<int>(part.toStdString());
+        if (! index || *index < 0)
+            return std::nullopt;
+        indices.push_back(*index);
+    }
+    return indices;
+}
+
+// "INDEX=TEXT", INDEX a whole number from 0.
+bool isSetting(const std::string& text)
+{
+    const auto equals = text.find('=');
+    return equals != std::string::npos && tools::detail::readNumber<int>(text.substr(0, equals)).value_or(-1) >= 0;
+}
+
+CLI::App* addCommand(CLI::App& app, const char* name, const char* description, std::string& bundle)
+{
+    auto* command = app.add_subcommand(name, description);
+    command->add_option("BUNDLE", bundle, "the VST3 bundle (Velmora.vst3)")->required();
+    return command;
+}
+
+void addSettings(CLI::App& command, host::ParameterSettings& settings)
+{
+    command.add_option("--set", settings, "sets parameter INDEX to TEXT, typed as a host's generic editor types it; repeatable")
+        ->type_name("INDEX=TEXT")
+        ->check(CLI::Validator([](const std::string& text) { return isSetting(text) ? std::string() : "'" + text + "' is not INDEX=TEXT"; }, "", "setting"));
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    using namespace velmora::host;
-    return velmora::tools::runCommand(velmora::tools::argumentsOf(argc, argv),
-                                      { { "info", runInfo }, { "state", runState }, { "stream", runStream }, { "editor", runEditor }, { "instances", runInstances } }, kUsage);
+
+    CLI::App app("Loads a VST3 bundle headless, as a host would, and reports what it sees or streams audio through it.", "velmora_host");
+    app.require_subcommand(1);
+
+    std::string infoBundle;
+    auto* info = addCommand(app, "info", "name, vendor, version, category, bus layouts, parameters", infoBundle);
+
+    host::StateOptions state;
+    auto* stateCommand = addCommand(app, "state", "sets, restores or saves the state, then prints the parameters", state.bundle);
+    addSettings(*stateCommand, state.settings);
+    addText(*stateCommand, "--load", state.load, "restores the state from this file first");
+    addText(*stateCommand, "--save", state.save, "saves the state into this file last");
+    addText(*stateCommand, "--locale", state.locale, "runs with this C and C++ locale (de_DE.UTF-8, say), as a host set to that language does",
+            CLI::Validator([](const std::string& name) { return host::isKnownLocale(name) ? std::string() : "no locale named " + name + " here"; }, "", "locale"));
+
+    host::StreamOptions stream;
+    std::string tone;
+    auto* streamCommand = addCommand(app, "stream", "streams audio block by block through the plug-in", stream.bundle);
+    auto* wav = addText(*streamCommand, "--wav", stream.wav, "plays this WAV file");
+    addText(*streamCommand, "--tone", tone, "plays a sine, HZ:DBFS:SECONDS, its level an RMS level (default 200:-20:2)",
+            CLI::Validator([](const std::string& t) { return readTone(t) ? std::string() : "'" + t + "' is not HZ:DBFS:SECONDS (1 to 20000 Hz, -120 to 0 dBFS RMS, up to 3600 s)"; }, "", "tone"))
+        ->excludes(wav);
+    addNumber(*streamCommand, "--rate", stream.sampleRate, 8000.0, 384000.0, "the sample rate of the sine, Hz");
+    addNumber(*streamCommand, "--channels", stream.channels, 1, 2, "the bus: 1 mono, 2 stereo");
+    addNumber(*streamCommand, "--block", stream.blockSize, 1, 8192, "samples per block");
+    auto* realtime = addFlag(*streamCommand, "--realtime", stream.realtime, "plays in real time, not as fast as possible");
+    addNumber<juce::int64>(*streamCommand, "--start-at", stream.startAtEpochMs, 1, std::numeric_limits<juce::int64>::max(),
+                           "with --realtime: the first block's wall-clock time, ms since 1970, waited for")
+        ->needs(realtime)
+        ->default_str("");
+    addFlag(*streamCommand, "--check-passthrough", stream.checkPassthrough, "checks that the audio leaves bit-exact");
+    addSettings(*streamCommand, stream.settings);
+
+    std::string editorBundle;
+    double editorSeconds = 2.0;
+    auto* editor = addCommand(app, "editor", "opens the plug-in's window for a while and prints its size", editorBundle);
+    addNumber(*editor, "--seconds", editorSeconds, 0.1, 600.0, "how long the window stays open");
+
+    host::InstancesOptions instances;
+    auto* instancesCommand = addCommand(app, "instances", "loads many instances, streams audio through all and closes them in order",
+                                        instances.bundle);
+    addNumber(*instancesCommand, "--count", instances.count, 1, kMostInstances, "how many instances to load");
+    std::string closeOrder;
+    addText(*instancesCommand, "--close-order", closeOrder, "the instances to close, in order, as I,J,...",
+            CLI::Validator([](const std::string& t) { return readIndices(t) ? std::string() : "'" + t + "' is not a list I,J,... of whole numbers"; }, "", "indices"));
+    addNumber(*instancesCommand, "--step-ms", instances.stepMs, 1, 60'000, "the time between two closes, ms");
+
+    if (const auto exit = tools::parse(app, argc, argv))
+        return *exit;
+
+    if (info->parsed())
+        return host::runInfo(infoBundle);
+    if (stateCommand->parsed())
+        return host::runState(state);
+    if (streamCommand->parsed())
+    {
+        if (! tone.empty())
+            stream.tone = *readTone(tone);
+        return host::runStream(stream);
+    }
+    if (editor->parsed())
+        return host::runEditor(editorBundle, editorSeconds);
+    instances.closeOrder = readIndices(closeOrder).value_or(std::vector<int>());
+    for (const int index : instances.closeOrder)
+        if (index < 0 || index >= instances.count)
+        {
+            std::cerr << "error: --close-order: " << index << " is not an instance (0 to " << instances.count - 1 << ")\n";
+            return tools::kUsageError;
+        }
+    return host::runInstances(instances);
 }

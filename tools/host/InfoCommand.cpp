@@ -1,6 +1,8 @@
 #include "Commands.h"
 #include "PluginSession.h"
 
+#include "common/ToolOptions.h"
+
 #include <iostream>
 
 namespace velmora::host
@@ -34,10 +36,10 @@ void printLayouts(juce::AudioPluginInstance& plugin)
 }
 } // namespace
 
-int runInfo(const juce::StringArray& args)
+int runInfo(const std::string& bundle)
 {
     juce::String error;
-    const auto session = loadPlugin(args[0], 48000.0, 512, error);
+    const auto session = loadPlugin(bundle, 48000.0, 512, error);
     if (session == nullptr)
         return tools::reportError(error);
 

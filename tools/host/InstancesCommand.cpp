@@ -2,6 +2,9 @@
 #include "Commands.h"
 #include "PluginSession.h"
 
+#include "common/ToolOptions.h"
+
+#include <deque>
 #include <iostream>
 
 namespace velmora::host
@@ -23,18 +26,16 @@ void say(const juce::String& line)
 // Many instances in one host process, as a singer's project with several inserts: all are
 // loaded, audio runs through every open one in real time, and they are closed one by one in
 // the given order, every --step-ms, each close announced as "closed INDEX".
-int runInstances(const juce::StringArray& args)
+int runInstances(const InstancesOptions& options)
 {
-    const int count = optionValue(args, "count", "16").getIntValue();
-    const int stepMs = optionValue(args, "step-ms", "1000").getIntValue();
-    auto closeOrder = juce::StringArray::fromTokens(optionValue(args, "close-order"), ",", {});
-    closeOrder.removeEmptyStrings();
+    const int count = options.count, stepMs = options.stepMs;
+    std::deque<int> closeOrder(options.closeOrder.begin(), options.closeOrder.end());
 
     std::vector<std::unique_ptr<PluginSession>> sessions;
     for (int i = 0; i < count; ++i)
     {
         juce::String error;
-        auto session = loadPlugin(args[0], kSampleRate, kBlockSize, error);
+        auto session = loadPlugin(options.bundle, kSampleRate, kBlockSize, error);
         if (session == nullptr || ! preparePlugin(*session->instance, 2, kSampleRate, kBlockSize))
             return tools::reportError("instance " + juce::String(i) + ": " + (error.isEmpty() ? juce::String("bus layout refused") : error));
         sessions.push_back(std::move(session));
@@ -42,13 +43,13 @@ int runInstances(const juce::StringArray& args)
     }
     say("loaded " + juce::String(count) + " instances");
 
-    ToneSource tone(kToneHz, kToneRmsDbfs, kToneSeconds, kSampleRate); // the same into every instance
+    ToneSource tone({ kToneHz, kToneRmsDbfs, kToneSeconds }, kSampleRate); // the same into every instance
     juce::AudioBuffer<float> buffer(2, kBlockSize), original(2, kBlockSize);
     juce::MidiBuffer midi;
     int alteredBlocks = 0;
     const double startMs = juce::Time::getMillisecondCounterHiRes();
     double nextCloseMs = startMs + stepMs;
-    for (juce::int64 block = 0; ! closeOrder.isEmpty() || juce::Time::getMillisecondCounterHiRes() < nextCloseMs; ++block)
+    for (juce::int64 block = 0; ! closeOrder.empty() || juce::Time::getMillisecondCounterHiRes() < nextCloseMs; ++block)
     {
         tone.read(original, block * kBlockSize);
         for (auto& session : sessions)
@@ -60,12 +61,11 @@ int runInstances(const juce::StringArray& args)
             alteredBlocks += sameSamples(buffer, original) ? 0 : 1;
         }
 
-        if (const double now = juce::Time::getMillisecondCounterHiRes(); now >= nextCloseMs && ! closeOrder.isEmpty())
+        if (const double now = juce::Time::getMillisecondCounterHiRes(); now >= nextCloseMs && ! closeOrder.empty())
         {
-            const int index = closeOrder[0].getIntValue();
-            closeOrder.remove(0);
-            if (juce::isPositiveAndBelow(index, count))
-                sessions[static_cast<std::size_t>(index)].reset();
+            const int index = closeOrder.front();
+            closeOrder.pop_front();
+            sessions[static_cast<std::size_t>(index)].reset();
             say("closed " + juce::String(index));
             nextCloseMs = now + stepMs;
         }

@@ -34,6 +34,24 @@ std::unique_ptr<PluginSession> loadPlugin(const juce::String& bundlePath, double
     return session->instance != nullptr ? std::move(session) : nullptr;
 }
 
+bool applySettings(const std::vector<std::string>& settings, juce::AudioPluginInstance& plugin, juce::String& error)
+{
+    for (const auto& setting : settings)
+    {
+        const auto text = juce::String::fromUTF8(setting.c_str());
+        const int index = text.upToFirstOccurrenceOf("=", false, false).getIntValue();
+        auto* parameter = plugin.getParameters()[index];
+        if (parameter == nullptr)
+        {
+            error = "--set " + text + ": the plug-in has no parameter " + juce::String(index) + " (it has "
+                  + juce::String(plugin.getParameters().size()) + ")";
+            return false;
+        }
+        parameter->setValueNotifyingHost(parameter->getValueForText(text.fromFirstOccurrenceOf("=", false, false)));
+    }
+    return true;
+}
+
 bool preparePlugin(juce::AudioPluginInstance& plugin, int channels, double sampleRate, int blockSize)
 {
     const auto set = channels == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();

@@ -1,55 +1,62 @@
 #include "Commands.h"
 #include "PluginSession.h"
 
+#include "common/ToolOptions.h"
+
+#include <clocale>
 #include <iostream>
+#include <locale>
 
 namespace velmora::host
 {
 namespace
 {
-// "--set INDEX=TEXT": the parameter's own text form, as a host's generic editor would type it.
-bool applySettings(const juce::StringArray& args, juce::AudioPluginInstance& plugin)
+// The C and C++ locale of the whole process, as a host set to another language has it.
+void useLocale(const std::string& name)
 {
-    for (int i = 0; i + 1 < args.size(); ++i)
-    {
-        if (args[i] != "--set")
-            continue;
-        const int index = args[i + 1].upToFirstOccurrenceOf("=", false, false).getIntValue();
-        auto* parameter = plugin.getParameters()[index];
-        if (parameter == nullptr)
-        {
-            tools::reportError("no parameter " + juce::String(index));
-            return false;
-        }
-        parameter->setValueNotifyingHost(parameter->getValueForText(args[i + 1].fromFirstOccurrenceOf("=", false, false)));
-    }
-    return true;
+    std::locale::global(std::locale(name));
+    std::setlocale(LC_ALL, name.c_str());
 }
 } // namespace
 
-int runState(const juce::StringArray& args)
+bool isKnownLocale(const std::string& name)
 {
+    try
+    {
+        return std::locale(name).name() == name;
+    }
+    catch (const std::runtime_error&)
+    {
+        return false;
+    }
+}
+
+int runState(const StateOptions& options)
+{
+    if (! options.locale.empty())
+        useLocale(options.locale);
+
     juce::String error;
-    const auto session = loadPlugin(args[0], 48000.0, 512, error);
+    const auto session = loadPlugin(options.bundle, 48000.0, 512, error);
     if (session == nullptr)
         return tools::reportError(error);
     auto& plugin = *session->instance;
 
-    if (const auto load = optionValue(args, "load"); load.isNotEmpty())
+    if (! options.load.empty())
     {
         juce::MemoryBlock state;
-        if (! juce::File(load).loadFileAsData(state))
-            return tools::reportError("cannot read " + load);
+        if (! juce::File::getCurrentWorkingDirectory().getChildFile(options.load).loadFileAsData(state))
+            return tools::reportError("cannot read " + options.load);
         plugin.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     }
-    if (! applySettings(args, plugin))
-        return 1;
-    if (const auto save = optionValue(args, "save"); save.isNotEmpty())
+    if (! applySettings(options.settings, plugin, error))
+        return tools::reportError(error);
+    if (! options.save.empty())
     {
         juce::MemoryBlock state;
         plugin.getStateInformation(state);
-        if (! juce::File(save).replaceWithData(state.getData(), state.getSize()))
-            return tools::reportError("cannot write " + save);
+        if (! juce::File::getCurrentWorkingDirectory().getChildFile(options.save).replaceWithData(state.getData(), state.getSize()))
+            return tools::reportError("cannot write " + options.save);
     }
 
     const auto& parameters = plugin.getParameters();

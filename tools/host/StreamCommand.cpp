@@ -2,6 +2,8 @@
 #include "Commands.h"
 #include "PluginSession.h"
 
+#include "common/ToolOptions.h"
+
 #include <iostream>
 
 namespace velmora::host
@@ -23,26 +25,25 @@ double streamStartMs(juce::int64 startEpochMs)
 
 } // namespace
 
-int runStream(const juce::StringArray& args)
+int runStream(const StreamOptions& options)
 {
     juce::String error;
-    const auto source = openSource(args, error);
+    const auto source = openSource(options, error);
     if (source == nullptr)
         return tools::reportError(error);
 
-    const int blockSize = optionValue(args, "block", "512").getIntValue();
-    const int channels = juce::jlimit(1, 2, optionValue(args, "channels", "2").getIntValue());
-    const auto session = loadPlugin(args[0], source->sampleRate(), blockSize, error);
-    if (session == nullptr || ! preparePlugin(*session->instance, channels, source->sampleRate(), blockSize))
+    const int blockSize = options.blockSize, channels = options.channels;
+    const auto session = loadPlugin(options.bundle, source->sampleRate(), blockSize, error);
+    if (session == nullptr || ! applySettings(options.settings, *session->instance, error)
+        || ! preparePlugin(*session->instance, channels, source->sampleRate(), blockSize))
         return tools::reportError(error.isEmpty() ? juce::String("bus layout refused") : error);
 
     auto& plugin = *session->instance;
-    const bool realtime = hasFlag(args, "realtime");
-    const bool checkPassthrough = hasFlag(args, "check-passthrough");
+    const bool realtime = options.realtime, checkPassthrough = options.checkPassthrough;
     juce::AudioBuffer<float> buffer(channels, blockSize), original(channels, blockSize);
     juce::MidiBuffer midi;
     const double blockMs = 1000.0 * blockSize / source->sampleRate();
-    const double startMs = streamStartMs(optionValue(args, "start-at").getLargeIntValue());
+    const double startMs = streamStartMs(options.startAtEpochMs);
     int blocks = 0, alteredBlocks = 0;
 
     for (juce::int64 position = 0; position < source->lengthInSamples(); position += blockSize, ++blocks)

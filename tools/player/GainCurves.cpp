@@ -34,7 +34,7 @@ std::optional<link::GainCurve> readCurveFile(const juce::File& file, juce::Strin
     {
         if (token.isEmpty())
             continue;
-        const auto gain = plugin::text::parseFiniteNumber(token);
+        const auto gain = plugin::text::parseFiniteNumber(token.toStdString());
         if (! gain || ! link::isValidCurveElement(*gain))
         {
             error = file.getFileName() + ": \"" + token + "\" is not a gain between 0 and 16";

@@ -2,8 +2,10 @@
 #include "PlayerCommands.h"
 #include "PlayerSession.h"
 
-#include "common/CommandLine.h"
+#include "common/ToolOptions.h"
 
+
+#include <cmath>
 #include <iostream>
 #include <unistd.h>
 
@@ -14,35 +16,6 @@ namespace
 constexpr int kPollEveryWindows = 2; // five polls a second
 constexpr int kReplyTimeoutMs = 500;
 constexpr int kProgressBarWidth = 30;
-
-struct MeasureOptions
-{
-    ReportOptions report;
-    double percent = 100.0;
-    double durationSeconds = 20.0;
-    std::size_t leadWindows = 20; // the measurement starts 2 s into the song
-};
-
-std::optional<MeasureOptions> readOptions(const juce::StringArray& args, juce::String& error)
-{
-    using tools::optionValue;
-    MeasureOptions options;
-    const auto report = readReportOptions(args, error);
-    if (! report)
-        return std::nullopt;
-    options.report = *report;
-    options.percent = optionValue(args, "percent", "100").getDoubleValue();
-    options.durationSeconds = optionValue(args, "duration", "20").getDoubleValue();
-    // What the plug-in would refuse is refused here, before anything is sent.
-    if (options.percent < 0.0 || options.percent > 100.0)
-        error = "--percent must be 0 to 100, the accompaniment volume in use";
-    else
-        error = durationRefusal(options.durationSeconds);
-    if (error.isNotEmpty())
-        return std::nullopt;
-    options.leadWindows = static_cast<std::size_t>(juce::jmax(0, juce::roundToInt(optionValue(args, "lead", "2").getDoubleValue() * 10.0)));
-    return options;
-}
 
 bool isFinal(const juce::var& status)
 {
@@ -89,13 +62,14 @@ private:
 
 } // namespace
 
-int runMeasure(const juce::StringArray& args)
+int runMeasure(const MeasureOptions& options)
 {
     juce::String error;
-    const auto options = readOptions(args, error);
-    const auto session = options ? openPlayerSession(args, error) : nullptr;
+    const auto report = readReportOptions(options.report, error);
+    const auto session = report ? openPlayerSession(options.song, error) : nullptr;
     if (session == nullptr)
         return tools::reportError(error);
+    const auto leadWindows = static_cast<std::size_t>(std::lround(options.leadSeconds * 10.0));
 
     auto& link = session->link;
     const int port = session->instance.port;
@@ -108,14 +82,14 @@ int runMeasure(const juce::StringArray& args)
         if (interrupted() && ! started)
             return 130;
         if (interrupted())
-            return reportMeasurement(link.ask(cancelMessage(session->identity), port), options->report);
+            return reportMeasurement(link.ask(cancelMessage(session->identity), port), *report);
 
         session->sendMonitor(window, ageMs);
-        if (! started && window + 1 >= options->leadWindows)
+        if (! started && window + 1 >= leadWindows)
         {
-            const auto answer = link.ask(startMessage(session->identity, options->report.curve, options->percent, options->durationSeconds), port);
+            const auto answer = link.ask(startMessage(session->identity, report->curve, options.percent, options.durationSeconds), port);
             if (answer["type"] != "status")
-                return reportMeasurement(answer.isObject() ? answer : juce::var(), options->report);
+                return reportMeasurement(answer.isObject() ? answer : juce::var(), *report);
             started = true;
             continue;
         }
@@ -128,7 +102,7 @@ int runMeasure(const juce::StringArray& args)
             link.send(pollMessage(session->identity), port);
             const auto status = nextAnswer(link);
             if (isFinal(status) || status["type"] == "error")
-                return reportMeasurement(status, options->report);
+                return reportMeasurement(status, *report);
             progress.show(status);
         }
     }
@@ -137,7 +111,7 @@ int runMeasure(const juce::StringArray& args)
     for (auto status = link.ask(pollMessage(session->identity), port);; status = link.ask(pollMessage(session->identity), port))
     {
         if (! status.isObject() || isFinal(status) || status["type"] == "error")
-            return reportMeasurement(status, options->report);
+            return reportMeasurement(status, *report);
         juce::Thread::sleep(200);
     }
 }

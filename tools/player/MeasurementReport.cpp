@@ -1,7 +1,6 @@
 #include "MeasurementReport.h"
 
 #include "GainCurves.h"
-#include "common/CommandLine.h"
 #include "link/JsonText.h"
 #include "link/LinkProtocol.h"
 #include "measurement/Recommendation.h"
@@ -11,23 +10,12 @@
 namespace velmora::player
 {
 
-std::optional<ReportOptions> readReportOptions(const juce::StringArray& args, juce::String& error)
+std::optional<ReportOptions> readReportOptions(const CurveChoice& choice, juce::String& error)
 {
-    ReportOptions options;
-    const auto curve = loadGainCurve(tools::optionValue(args, "curve", "quadratic"), error);
+    const auto curve = loadGainCurve(choice.curve, error);
     if (! curve)
         return std::nullopt;
-    options.curve = *curve;
-    options.printJson = tools::hasFlag(args, "json");
-    if (const auto expected = tools::optionValue(args, "expect-offset-db"); expected.isNotEmpty())
-        options.expectedOffsetDb = expected.getDoubleValue();
-    return options;
-}
-
-juce::String durationRefusal(double seconds)
-{
-    const bool measurable = link::kShortestMeasurementSeconds <= seconds && seconds <= link::kLongestMeasurementSeconds;
-    return measurable ? juce::String() : "--duration must be 10 to 60 seconds, as the plug-in measures";
+    return ReportOptions { *curve, choice.printJson, choice.expectedOffsetDb };
 }
 
 namespace

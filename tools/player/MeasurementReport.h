@@ -3,12 +3,22 @@
 #include "link/MeasurementSession.h"
 
 #include <optional>
+#include <string>
 
 namespace velmora::player
 {
 
-// How the end of a measurement is shown: with which curve the player asked, whether the raw
-// status document is printed too, and the level offset a demo singer is known to have.
+// What --curve, --json and --expect-offset-db ask for: the player's gain curve (built-in or a
+// file), whether the raw status document is printed too, and the level offset a demo singer is
+// known to have.
+struct CurveChoice
+{
+    std::string curve = "quadratic";
+    bool printJson = false;
+    std::optional<double> expectedOffsetDb;
+};
+
+// How the end of a measurement is shown: the chosen curve, read and checked.
 struct ReportOptions
 {
     link::GainCurve curve;
@@ -16,12 +26,8 @@ struct ReportOptions
     std::optional<double> expectedOffsetDb;
 };
 
-// --curve (built-in or a file, checked), --json and --expect-offset-db; nothing, with the reason
-// in `error`, when the curve is refused.
-std::optional<ReportOptions> readReportOptions(const juce::StringArray& args, juce::String& error);
-
-// Why a --duration is refused, as the plug-in refuses it in a "start"; empty when it is not.
-juce::String durationRefusal(double seconds);
+// The curve of `choice`, read; nothing, with the reason in `error`, when it is refused.
+std::optional<ReportOptions> readReportOptions(const CurveChoice& choice, juce::String& error);
 
 // Prints how a measurement ended, as the player shows it: the recommendation in words and
 // numbers, or the state, code and message of a failure (on the error stream). Returns the exit

@@ -2,7 +2,7 @@
 
 #include "PlayerSession.h"
 
-#include "common/CommandLine.h"
+#include "common/ToolOptions.h"
 
 #include <iostream>
 
@@ -15,7 +15,7 @@ std::atomic<bool>& interrupted()
     return flag;
 }
 
-int runDiscover(const juce::StringArray&)
+int runDiscover()
 {
     PlayerLink link;
     const auto found = discoverInstances(link);
@@ -26,10 +26,10 @@ int runDiscover(const juce::StringArray&)
     return 0;
 }
 
-int runMonitor(const juce::StringArray& args)
+int runMonitor(const SongOptions& options)
 {
     juce::String error;
-    const auto session = openPlayerSession(args, error);
+    const auto session = openPlayerSession(options, error);
     if (session == nullptr)
         return tools::reportError(error);
     std::cout << "streaming " << session->track->size() / 10.0 << " s of levels to " << session->instance.instanceId

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "InstanceFinder.h"
+#include "PlayerCommands.h"
 #include "PlayerMessages.h"
 #include "ReferenceTrack.h"
 
@@ -25,8 +26,8 @@ struct PlayerSession
     void sendReference(std::size_t window, double ageMs);
 };
 
-// Finds the instance (--instance, --port), reads the WAV of the separated vocal (--wav) and
-// sets the song's start (--start-at, wall-clock ms; else now). Explains failures in `error`.
-std::unique_ptr<PlayerSession> openPlayerSession(const juce::StringArray& args, juce::String& error);
+// Reads the WAV of the separated vocal, finds the instance and sets the song's start (a moment
+// from now unless given). Explains failures in `error`.
+std::unique_ptr<PlayerSession> openPlayerSession(const SongOptions& options, juce::String& error);
 
 } // namespace velmora::player

@@ -3,6 +3,7 @@
 
 #include "player/StagedPlugin.h"
 #include "editor/BalanceEditor.h"
+#include "common/ToolOptions.h"
 #include "editor/EditorFonts.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -40,19 +41,20 @@ bool renderScene(const juce::String& scene, const juce::File& png)
 int main(int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
-    if (argc != 3 || (kScenes.count(argv[1]) == 0 && juce::String(argv[1]) != "all"))
-    {
-        std::cerr << "usage: velmora_render idle|monitoring|measuring|complete|error OUT.png\n"
-                     "       velmora_render all OUT_DIR\n";
-        return 2;
-    }
+    CLI::App app("Draws the plug-in's window in a given state into a PNG file, without a display.", "velmora_render");
+    std::vector<std::string> scenes { "all" };
+    for (const auto& [name, stage] : kScenes)
+        scenes.push_back(name.toStdString());
+    std::string scene, out;
+    app.add_option("SCENE", scene, "the state to draw, or all of them")->required()->check(CLI::IsMember(scenes));
+    app.add_option("OUT", out, "the PNG file, or for all the folder to write SCENE.png into")->required();
+    if (const auto exit = velmora::tools::parse(app, argc, argv))
+        return *exit;
 
     std::cout << "typeface: " << velmora::editor::editorFont(13.0f).getTypefaceName() << "\n";
-    const juce::String scene(argv[1]);
-    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile(argv[2]);
+    const auto target = juce::File::getCurrentWorkingDirectory().getChildFile(out);
     if (scene != "all")
         return renderScene(scene, target) ? 0 : 1;
-
     target.createDirectory();
     for (const auto& [name, stage] : kScenes)
         if (! renderScene(name, target.getChildFile(name + ".png")))
