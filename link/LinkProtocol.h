@@ -8,7 +8,7 @@ namespace velmora::link
 inline constexpr int kProtocolVersion = 1;
 inline constexpr int kMonitorVersion = 1;
 inline constexpr const char* kProduct = "Velmora";
-inline constexpr const char* kVersion = "0.2.2";
+inline constexpr const char* kVersion = VELMORA_VERSION; // project(Velmora VERSION ...)
 inline constexpr const char* kReferenceMetric = "rms_dbfs_raw_100ms";
 inline constexpr const char* kLoopbackAddress = "127.0.0.1";
 

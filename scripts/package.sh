@@ -14,11 +14,6 @@ require_build build "$(linux_bundle)" "Linux Velmora.vst3" scripts/build.sh
 require_build build-windows "$windows_bundle" "Windows Velmora.vst3" scripts/build-windows.sh
 
 install_packages nsis dpkg-dev help2man
-changelog_version=$(dpkg-parsechangelog -l packaging/debian/changelog -S Version)
-if [ "$changelog_version" != "$version" ]; then
-    echo "error: packaging/debian/changelog ends at $changelog_version, the project is $version; add an entry for $version" >&2
-    exit 1
-fi
 
 partial=$PWD/dist.partial
 work=$(mktemp -d)

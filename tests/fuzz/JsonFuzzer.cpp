@@ -59,7 +59,7 @@ std::optional<std::string> difference(const juce::var& value, const Json& strict
             int i = 0;
             for (const auto& [key, member] : strict.items())
             {
-                if (link::keys::find(key) == nullptr)
+                if (velmora::link::keys::find(key) == nullptr)
                     continue; // the link leaves out names it does not know
                 const auto& properties = object->getProperties();
                 if (i >= properties.size())
@@ -99,7 +99,7 @@ public:
     bool string(string_t& text) override { return keep(text.find('\0') == string_t::npos); }
     bool binary(binary_t&) override { return keep(false); }
     bool start_object(std::size_t) override { members.push_back(0); return nest(); }
-    bool key(string_t& name) override { return keep(! name.empty() && name.find('\0') == string_t::npos && ++members.back() <= link::kMaxObjectMembers); }
+    bool key(string_t& name) override { return keep(! name.empty() && name.find('\0') == string_t::npos && ++members.back() <= velmora::link::kMaxObjectMembers); }
     bool end_object() override { members.pop_back(); return true; }
     bool start_array(std::size_t) override { members.push_back(0); return nest(); }
     bool end_array() override { members.pop_back(); return true; }
@@ -107,7 +107,7 @@ public:
 
 private:
     bool keep(bool allowed) { within = within && allowed; return true; }
-    bool nest() { return keep(static_cast<int>(members.size()) <= link::kMaxJsonNesting); }
+    bool nest() { return keep(static_cast<int>(members.size()) <= velmora::link::kMaxJsonNesting); }
 
     std::vector<int> members; // per open object or array
     bool within = true;

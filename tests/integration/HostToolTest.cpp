@@ -35,7 +35,7 @@ TEST(HostTool, SeesTheIdentityBusesAndParameters)
     const auto run = host({ "info", bundlePath() });
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const auto seen = lines(run);
-    for (const char* expected : { "name: Velmora", "vendor: Tarsel Audio", "version: 0.2.2", "category: Fx|Analyzer",
+    for (const char* expected : { "name: Velmora", "vendor: Tarsel Audio", "version: " VELMORA_VERSION, "category: Fx|Analyzer",
                                   "input bus: Vocal + Reverb", "output bus: Vocal + Reverb", "midi: no", "latency: 0",
                                   "tail: 0", "layout mono->mono: supported", "layout stereo->stereo: supported",
                                   "layout mono->stereo: refused", "layout stereo->mono: refused",

@@ -114,7 +114,7 @@ TEST(StatusDocument, IdleDocumentIsExactlyThisText)
     const plugin::ReferenceDisplay display;
     const auto text = link::toJsonText(link::buildStatusDocument({ kId, 39840, fresh, -120.0f, false, display, 0, 1.0 }));
     const auto expected = juce::String::fromUTF8(
-        R"({"v": 1, "product": "Velmora", "version": "0.2.2", "type": "status", "instanceId": "0123456789abcdef0123456789abcdef", )"
+        R"({"v": 1, "product": "Velmora", "version": ")" VELMORA_VERSION R"(", "type": "status", "instanceId": "0123456789abcdef0123456789abcdef", )"
         R"("port": 39840, "sessionId": "", "songId": "", "revision": "", "state": "idle", "code": "idle", )"
         R"("message": "等待播放器连接。请将插件放在人声与混响汇总总线末端。", "durationSeconds": 20.0, "elapsedSeconds": 0.0, )"
         R"("liveVoicedSeconds": 0.0, "referenceVoicedSeconds": 0.0, "pairedSeconds": 0.0, "audioSeconds": 0.0, )"

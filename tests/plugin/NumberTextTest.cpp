@@ -88,7 +88,9 @@ class NumberTextUnderACommaLocale : public test::CommaLocale {};
 TEST_F(NumberTextUnderACommaLocale, IsWrittenTheSameEverywhere)
 {
     if (cppLocaleIsSet)
+    {
         ASSERT_TRUE(juce::var(2.5).toString().contains(",")); // JUCE's own writer now writes commas
+    }
     expectTheSameTextsEverywhere();
 }
 
