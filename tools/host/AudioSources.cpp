@@ -1,6 +1,6 @@
 #include "AudioSources.h"
 
-#include <juce_audio_formats/juce_audio_formats.h>
+#include "common/WavReading.h"
 
 namespace velmora::host
 {
@@ -46,15 +46,8 @@ std::unique_ptr<AudioSource> openSource(const StreamOptions& options, juce::Stri
     if (options.wav.empty())
         return std::make_unique<ToneSource>(options.tone, options.sampleRate);
 
-    juce::WavAudioFormat format;
-    auto* stream = juce::File::getCurrentWorkingDirectory().getChildFile(options.wav).createInputStream().release();
-    std::unique_ptr<juce::AudioFormatReader> reader(stream != nullptr ? format.createReaderFor(stream, true) : nullptr);
-    if (reader == nullptr)
-    {
-        error = "cannot read WAV file " + options.wav;
-        return nullptr;
-    }
-    return std::make_unique<WavSource>(std::move(reader));
+    auto reader = tools::openWav(juce::File::getCurrentWorkingDirectory().getChildFile(options.wav), error);
+    return reader != nullptr ? std::make_unique<WavSource>(std::move(reader)) : nullptr;
 }
 
 } // namespace velmora::host

@@ -17,11 +17,11 @@ struct AudioClip
     std::size_t length() const { return channels.empty() ? 0 : channels.front().size(); }
 };
 
-// Reads a RIFF/WAVE file of 16-, 24- or 32-bit integer or 32-bit float samples. On failure
-// `error` says why, in words a user can act on.
+// Reads a WAV file with JUCE's reader (see tools/common/WavReading.h). On failure `error` says
+// why, in words a user can act on.
 std::optional<AudioClip> readWav(const juce::File& file, juce::String& error);
 
-// Writes 32-bit float samples.
+// Writes 32-bit float samples with JUCE's writer.
 bool writeWav(const juce::File& file, const AudioClip& clip, juce::String& error);
 
 // The RMS level in dBFS (floor -120) of each whole window of `windowSamples`, across channels.
