@@ -1,7 +1,7 @@
 #include "SystemMeasurements.h"
 
 #include "editor/BalanceEditor.h"
-#include "measurement/Alignment.h"
+#include "measurement/Percentile.h"
 #include "player/GainCurves.h"
 #include "player/StagedPlugin.h"
 

@@ -41,8 +41,8 @@ BalanceEditor::BalanceEditor(plugin::BalanceProcessor& processorToShow)
     gateLabel.setText(utf8("人声识别门限"), juce::dontSendNotification);
     pathLabel.setText(utf8("链路校准"), juce::dontSendNotification);
 
-    setUpSlider(gateSlider, juce::Colour(0xffe8aa69));
-    setUpSlider(pathSlider, juce::Colour(0xff66c2b6));
+    setUpSlider(gateSlider, palette::gateKnobColour);
+    setUpSlider(pathSlider, palette::pathKnobColour);
 
     setUpButton(cancelButton, "取消检测", [this] { balanceProcessor.requestCancel(); });
     setUpButton(freezeButton, "冻结图表", [this] { toggleFreeze(); });
@@ -71,7 +71,7 @@ BalanceEditor::~BalanceEditor()
 void BalanceEditor::setUpLabel(juce::Label& label)
 {
     addAndMakeVisible(label);
-    label.setFont(editor::editorFont(13.0f));
+    label.setFont(editorFont(13.0f));
     label.setColour(juce::Label::textColourId, palette::textColour);
 }
 
@@ -83,10 +83,10 @@ void BalanceEditor::setUpSlider(juce::Slider& slider, juce::Colour fillColour)
     slider.setTextValueSuffix(" dB");
     slider.setNumDecimalPlacesToDisplay(1);
     slider.setColour(juce::Slider::rotarySliderFillColourId, fillColour);
-    slider.setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colour(0xff393b43));
+    slider.setColour(juce::Slider::rotarySliderOutlineColourId, palette::knobOutlineColour);
     slider.setColour(juce::Slider::thumbColourId, palette::textColour);
     slider.setColour(juce::Slider::textBoxTextColourId, palette::textColour);
-    slider.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x00000000));
+    slider.setColour(juce::Slider::textBoxOutlineColourId, juce::Colours::transparentBlack);
 }
 
 void BalanceEditor::setUpButton(juce::TextButton& button, const char* text, std::function<void()> onClick)

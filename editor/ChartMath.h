@@ -12,6 +12,7 @@ namespace velmora::editor
 {
 
 inline constexpr double kFloorDb = -72.0;
+inline constexpr int kLevelGridDb[] = { 0, -12, -24, -36, -48, -60, -72 }; // the level grid's lines, top to bottom
 inline constexpr double kSmoothingMs = 120.0;
 inline constexpr double kMaxGapMs = 300.0;
 inline constexpr double kHoverReachMs = 160.0;

@@ -11,11 +11,7 @@ namespace velmora::editor
 namespace
 {
 using namespace palette;
-using editor::setEditorFont;
 
-const juce::Colour kPanelColour { 0xff14161c };
-const juce::Colour kMeterWellColour { 0xff0e1015 };
-const juce::Colour kSeparatorColour { 0xff363942 };
 constexpr double kNoDifferenceBelowDb = -100.0;
 
 juce::String utf8(const char* text) { return juce::String::fromUTF8(text); }
@@ -24,7 +20,7 @@ bool isState(const juce::var& status, const char* state) { return status["state"
 
 void paintHeader(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot)
 {
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff30323a), 0.0f, 0.0f, juce::Colour(0xff20222a), 0.0f, 90.0f, false));
+    g.setGradientFill(juce::ColourGradient(headerTopColour, 0.0f, 0.0f, headerBottomColour, 0.0f, 90.0f, false));
     g.fillRect(0, 0, width, 88);
 
     setEditorFont(g, 28.0f, true);
@@ -65,7 +61,7 @@ void paintLegend(juce::Graphics& g)
 
 void drawMeter(juce::Graphics& g, juce::Rectangle<float> area, double db, bool active, juce::Colour colour, const juce::String& label)
 {
-    g.setColour(kMeterWellColour);
+    g.setColour(meterWellColour);
     g.fillRoundedRectangle(area, 5.0f);
 
     if (active)
@@ -89,7 +85,7 @@ void drawMeter(juce::Graphics& g, juce::Rectangle<float> area, double db, bool a
 
 void paintLevelPanel(juce::Graphics& g, const LatestLevels& latest)
 {
-    g.setColour(kPanelColour);
+    g.setColour(levelPanelColour);
     g.fillRoundedRectangle(831.0f, 151.0f, 181.0f, 355.0f, 8.0f);
     drawMeter(g, { 858.0f, 194.0f, 35.0f, 185.0f }, latest.referenceDb, latest.referenceActive, referenceCurveColour, utf8("原唱"));
     drawMeter(g, { 949.0f, 194.0f, 35.0f, 185.0f }, latest.liveDb, latest.liveActive, liveCurveColour, utf8("宿主"));
@@ -108,7 +104,7 @@ void paintLevelPanel(juce::Graphics& g, const LatestLevels& latest)
 
 void paintResultCard(juce::Graphics& g, const juce::var& status)
 {
-    g.setColour(kSeparatorColour);
+    g.setColour(separatorColour);
     g.drawHorizontalLine(522, 26.0f, 1012.0f);
 
     setEditorFont(g, 13.0f);

@@ -1,35 +1,30 @@
 #include "editor/GainLookAndFeel.h"
 
 #include "editor/EditorFonts.h"
+#include "editor/Palette.h"
 
 namespace velmora::editor
 {
 namespace
 {
 constexpr float kControlFontHeight = 12.0f;
-const juce::Colour kTrackColour { 0xff494b4e };
-const juce::Colour kKnobShadowColour { 0xff17191c };
-const juce::Colour kKnobColour { 0xff36383b };
-const juce::Colour kKnobRimColour { 0xff424447 };
-const juce::Colour kPointerColour { 0xffeeeeec };
-const juce::Colour kChevronColour { 0xffb5b8be };
-const juce::Colour kComboColour { 0xff373a40 };
+using namespace palette;
 } // namespace
 
 GainLookAndFeel::GainLookAndFeel()
 {
-    setColour(juce::Slider::textBoxTextColourId, juce::Colour(0xffd7d7d7));
-    setColour(juce::Slider::textBoxBackgroundColourId, juce::Colour(0x00000000));
-    setColour(juce::ComboBox::outlineColourId, juce::Colour(0x00000000));
+    setColour(juce::Slider::textBoxTextColourId, knobTextColour);
+    setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
+    setColour(juce::ComboBox::outlineColourId, juce::Colours::transparentBlack);
 }
 
 juce::Colour GainLookAndFeel::buttonFill(bool enabled, bool highlighted, bool down)
 {
     if (! enabled)
-        return juce::Colour(0xff292c32);
+        return buttonDisabledColour;
     if (down)
-        return juce::Colour(0xff51545a);
-    return highlighted ? juce::Colour(0xff45484e) : juce::Colour(0xff373a40);
+        return buttonDownColour;
+    return highlighted ? buttonHighlightedColour : buttonColour;
 }
 
 void GainLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour&,
@@ -41,8 +36,8 @@ void GainLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& butt
 
 void GainLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool, bool)
 {
-    g.setFont(editor::editorFont(kControlFontHeight));
-    g.setColour(button.isEnabled() ? juce::Colour(0xffdfe0e2) : juce::Colour(0xff72767e));
+    g.setFont(editorFont(kControlFontHeight));
+    g.setColour(button.isEnabled() ? buttonTextColour : buttonDisabledTextColour);
     const auto bounds = button.getLocalBounds();
     const juce::Rectangle<int> area(bounds.getX() + 5, bounds.getY(), juce::jmax(0, bounds.getWidth() - 10),
                                     juce::jmax(0, bounds.getHeight()));
@@ -51,7 +46,7 @@ void GainLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button
 
 void GainLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, bool, int, int, int, int, juce::ComboBox&)
 {
-    g.setColour(kComboColour);
+    g.setColour(buttonColour);
     g.fillRoundedRectangle(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height), 4.0f);
 
     const float cx = static_cast<float>(width) - 15.0f;
@@ -60,18 +55,18 @@ void GainLookAndFeel::drawComboBox(juce::Graphics& g, int width, int height, boo
     chevron.startNewSubPath(cx - 3.0f, cy - 1.0f);
     chevron.lineTo(cx, cy + 2.0f);
     chevron.lineTo(cx + 3.0f, cy - 1.0f);
-    g.setColour(kChevronColour);
+    g.setColour(chevronColour);
     g.strokePath(chevron, juce::PathStrokeType(1.2f, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
 }
 
 juce::Font GainLookAndFeel::getComboBoxFont(juce::ComboBox&)
 {
-    return editor::editorFont(kControlFontHeight);
+    return editorFont(kControlFontHeight);
 }
 
 juce::Font GainLookAndFeel::getPopupMenuFont()
 {
-    return editor::editorFont(LookAndFeel_V4::getPopupMenuFont().getHeight());
+    return editorFont(LookAndFeel_V4::getPopupMenuFont().getHeight());
 }
 
 void GainLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int width, int height, float sliderPos,
@@ -90,7 +85,7 @@ void GainLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int widt
 
     juce::Path track;
     track.addCentredArc(cx, cy, arcRadius, arcRadius, 0.0f, rotaryStartAngle, rotaryEndAngle, true);
-    g.setColour(kTrackColour);
+    g.setColour(trackColour);
     g.strokePath(track, arcStroke);
 
     juce::Path valueArc;
@@ -98,16 +93,16 @@ void GainLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int widt
     g.setColour(valueColour);
     g.strokePath(valueArc, arcStroke);
 
-    g.setColour(kKnobShadowColour);
+    g.setColour(knobShadowColour);
     g.fillEllipse(cx - k - 1.0f, cy - k + 1.0f, 2.0f * k + 2.0f, 2.0f * k + 2.0f);
     const juce::Rectangle<float> knob(cx - k, cy - k, 2.0f * k, 2.0f * k);
-    g.setColour(kKnobColour);
+    g.setColour(knobColour);
     g.fillEllipse(knob);
-    g.setColour(kKnobRimColour);
+    g.setColour(knobRimColour);
     g.drawEllipse(knob, 0.8f);
 
     const float s = std::sin(valueAngle), c = std::cos(valueAngle);
-    g.setColour(kPointerColour.withAlpha(enabled ? 1.0f : 0.4f));
+    g.setColour(pointerColour.withAlpha(enabled ? 1.0f : 0.4f));
     g.drawLine(cx + 0.18f * k * s, cy - 0.18f * k * c, cx + 0.77f * k * s, cy - 0.77f * k * c, 1.4f);
 
     if (slider.isMouseOverOrDragging())
@@ -120,7 +115,7 @@ void GainLookAndFeel::drawRotarySlider(juce::Graphics& g, int x, int y, int widt
 juce::Label* GainLookAndFeel::createSliderTextBox(juce::Slider& slider)
 {
     auto* label = LookAndFeel_V4::createSliderTextBox(slider);
-    label->setFont(editor::editorFont(kControlFontHeight));
+    label->setFont(editorFont(kControlFontHeight));
     return label;
 }
 

@@ -10,10 +10,6 @@ namespace
 {
 using namespace palette;
 
-const juce::Colour kGridMinus24Colour { 0xff353842 };
-const juce::Colour kTimeGridColour { 0xff262932 };
-const juce::Colour kHoverBoxColour { 0xf52b2e38 };
-constexpr int kLevelGridDb[] = { 0, -12, -24, -36, -48, -60, -72 };
 
 enum class Series { live, reference };
 
@@ -107,7 +103,7 @@ void paintLevelGrid(juce::Graphics& g, const juce::Rectangle<float>& area)
     for (const int db : kLevelGridDb)
     {
         const int y = static_cast<int>(dbToY(area, db));
-        g.setColour(db == -24 ? kGridMinus24Colour : gridColour);
+        g.setColour(db == -24 ? gridMinus24Colour : gridColour);
         g.drawHorizontalLine(y, area.getX(), area.getRight());
         g.setColour(mutedTextColour);
         g.drawText(juce::String(db), 18, y - 8, 31, 16, juce::Justification::right);
@@ -121,7 +117,7 @@ void paintTimeGrid(juce::Graphics& g, const ChartView& view)
     for (int i = 0; i <= 4; ++i)
     {
         const int x = static_cast<int>(area.getX() + static_cast<float>(i) * area.getWidth() * 0.25f);
-        g.setColour(kTimeGridColour);
+        g.setColour(timeGridColour);
         g.drawVerticalLine(x, area.getY(), area.getBottom());
         g.setColour(mutedTextColour);
         g.drawText(timeGridLabel(i, view.windowSeconds, view.frozen), x - 25, labelY, 50, 20, juce::Justification::centred);
@@ -146,7 +142,7 @@ void paintEmptyState(juce::Graphics& g, const ChartView& view)
     for (const auto& p : view.points)
         if (p.timeMs >= threshold && (p.liveActive || p.referenceActive))
             return;
-    editor::setEditorFont(g, 15.0f);
+    setEditorFont(g, 15.0f);
     g.setColour(mutedTextColour);
     g.drawText(juce::String::fromUTF8("等待音频 · 连接播放器后显示双路电平曲线"), view.area.toNearestInt(), juce::Justification::centred, true);
 }
@@ -167,10 +163,10 @@ void paintHoverReadout(juce::Graphics& g, const ChartView& view)
     g.drawVerticalLine(static_cast<int>(view.hoverX), area.getY(), area.getBottom());
 
     const int boxX = hoverBoxX(view.hoverX);
-    g.setColour(kHoverBoxColour);
+    g.setColour(hoverBoxColour);
     g.fillRoundedRectangle(static_cast<float>(boxX), 185.0f, 232.0f, 72.0f, 6.0f);
 
-    editor::setEditorFont(g, 12.0f);
+    setEditorFont(g, 12.0f);
     g.setColour(mutedTextColour);
     g.drawText(hoverTimeText(nearest.timeMs, view.lastSnapshotMs),
                boxX + 10, 195, 212, 16, juce::Justification::left);
@@ -188,7 +184,7 @@ void paintChart(juce::Graphics& g, const ChartView& view)
     g.setColour(plotColour);
     g.fillRect(view.area);
 
-    editor::setEditorFont(g, 11.0f);
+    setEditorFont(g, 11.0f);
     g.setColour(mutedTextColour);
     g.drawText("RMS dBFS", 24, 144, 100, 20, juce::Justification::left);
     paintLevelGrid(g, view.area);

@@ -1,5 +1,7 @@
 #include "measurement/Alignment.h"
 
+#include "measurement/Percentile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -27,17 +29,6 @@ bool beats(const AlignmentCandidate& c, const AlignmentCandidate& best, const Al
     return c.pairCount * 10 >= base.pairCount * 8 && best.pairSpreadDb > c.pairSpreadDb + kSpreadImprovementDb;
 }
 } // namespace
-
-double percentile(std::vector<double> values, double fraction)
-{
-    if (values.empty())
-        return 0.0;
-    std::sort(values.begin(), values.end());
-    const double pos = static_cast<double>(values.size() - 1) * fraction;
-    const auto lo = static_cast<std::size_t>(pos);
-    const auto hi = std::min(lo + 1, values.size() - 1);
-    return values[lo] + (values[hi] - values[lo]) * (pos - static_cast<double>(lo));
-}
 
 double spreadOf(const std::vector<double>& values)
 {

@@ -16,10 +16,7 @@ struct AlignmentCandidate
     double pairSpreadDb = 0.0;  // 90th minus 10th percentile of all voiced pairs' differences
 };
 
-// Linear interpolation between the sorted values (type 7); 0 for an empty list.
-double percentile(std::vector<double> values, double fraction);
-
-// 90th minus 10th percentile.
+// 90th minus 10th percentile (measurement/Percentile.h).
 double spreadOf(const std::vector<double>& values);
 
 // Frame k sits in a steady voiced stretch: it and two neighbours each side voiced, gaps under

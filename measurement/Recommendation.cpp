@@ -1,6 +1,7 @@
 #include "measurement/Recommendation.h"
 
 #include "link/LinkKeys.h"
+#include "measurement/Percentile.h"
 #include "plugin/NumberText.h"
 
 #include <cmath>

@@ -16,7 +16,7 @@ packages=(
     clang-14 libclang-rt-14-dev    # the fuzz targets
     locales                        # a comma locale for the tests (de_DE.UTF-8)
     ardour                         # a real DAW hosting the plug-in in the tests
-    libfluidsynth-dev fluid-soundfont-gm sox   # the accuracy study's singers, voices and reverb
+    libfluidsynth-dev fluid-soundfont-gm   # the accuracy study's singers and voices
 )
 
 install_packages "${packages[@]}"

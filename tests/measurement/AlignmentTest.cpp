@@ -1,4 +1,5 @@
 #include "measurement/Alignment.h"
+#include "measurement/Percentile.h"
 #include "support/Frames.h"
 
 #include <gtest/gtest.h>

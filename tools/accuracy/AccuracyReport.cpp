@@ -232,7 +232,7 @@ juce::String accuracyReport(const std::vector<SongOutcome>& outcomes, const std:
         << "- at a level offset drawn from -12 to +12 dB, each phrase a further -4 to +4 dB louder or softer;\n"
         << "- each note early or late by up to the song's jitter (drawn from 0 to 80 ms), some notes (0 to 15 %) a semitone off;\n"
         << "- each phrase skipped with a chance of one in five; a breath (band-limited noise, 20 dB below the voice) before each phrase sung;\n"
-        << "- late by the host's latency (0 to 400 ms), through sox's `reverb` (50 % reverberance, wet 6 dB below the dry voice) "
+        << "- late by the host's latency (0 to 400 ms), through JUCE's reverb (a medium room, half damped; its wet part 6 dB below the dry voice in RMS) "
            "in half of the songs, over pink room noise at -70 or -50 dBFS.\n\n"
         << "## The truth\n\n"
         << "The right effective gain is the one that makes the singer's voiced level equal to the original's over the notes both "

@@ -1,6 +1,6 @@
 #include "ErrorSummary.h"
 
-#include "measurement/Alignment.h"
+#include "measurement/Percentile.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,9 +20,7 @@ double ErrorSummary::absolutePercentileDb(double share) const
     std::vector<double> sizes;
     for (const double e : errorsDb)
         sizes.push_back(std::abs(e));
-    std::sort(sizes.begin(), sizes.end());
-    const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(sizes.size())));
-    return sizes[std::clamp<std::size_t>(rank, 1, sizes.size()) - 1];
+    return measurement::percentile(std::move(sizes), share);
 }
 
 double ErrorSummary::shareWithin(double db) const

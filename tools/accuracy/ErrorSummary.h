@@ -17,7 +17,7 @@ struct ErrorSummary
 
     int failed() const { return songs - static_cast<int>(errorsDb.size()); }
     double medianDb() const;             // signed: the bias
-    double absolutePercentileDb(double share) const; // of |error|, nearest rank
+    double absolutePercentileDb(double share) const; // of |error|, interpolated as the measurement's
     double worstDb() const { return absolutePercentileDb(1.0); }
     double shareWithin(double db) const; // of the complete measurements
 };

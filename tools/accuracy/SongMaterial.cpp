@@ -2,15 +2,16 @@
 
 #include "SeededRandom.h"
 #include "TrueGain.h"
+#include "demo/BusReverb.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace velmora::accuracy
 {
 namespace
 {
 constexpr double kBreathBelowVoiceDb = -20.0;
+constexpr double kReverbWetDb = -6.0; // RMS against the dry voice
 
 double gainOf(double db) { return std::pow(10.0, db / 20.0); }
 
@@ -68,26 +69,6 @@ std::vector<float> delayed(const std::vector<float>& samples, double ms)
     return out;
 }
 
-// sox's reverb (reverberance 50 %, HF damping 50 %, full room, 20 ms pre-delay, wet 6 dB below
-// the dry voice), cut back to the song's length.
-player::AudioClip withReverb(const player::AudioClip& dry)
-{
-    const juce::TemporaryFile in(".wav"), out(".wav");
-    juce::String error;
-    if (! player::writeWav(in.getFile(), dry, error))
-        throw std::runtime_error(error.toStdString());
-    juce::ChildProcess sox;
-    const auto seconds = juce::String(static_cast<double>(dry.length()) / dry.sampleRate, 6);
-    if (! sox.start(juce::StringArray { "sox", "-q", in.getFile().getFullPathName(), out.getFile().getFullPathName(), "reverb", "50", "50",
-                                        "100", "100", "20", "-6", "trim", "0", seconds }) ||
-        ! sox.waitForProcessToFinish(60'000) || sox.getExitCode() != 0)
-        throw std::runtime_error("sox reverb failed: " + sox.readAllProcessOutput().toStdString());
-    auto wet = player::readWav(out.getFile(), error);
-    if (! wet)
-        throw std::runtime_error(error.toStdString());
-    return *wet;
-}
-
 // Pink room noise (Paul Kellet's economy filter) at `dbfs` RMS.
 void addRoomNoise(const SongPlan& plan, std::vector<float>& bus)
 {
@@ -128,7 +109,7 @@ player::AudioClip liveVocalBus(const SongPlan& plan, const SongStems& stems)
     addBreaths(plan, voice, kOriginalLevelDb + plan.levelOffsetDb);
     player::AudioClip bus { stems.singer.sampleRate, { delayed(voice, plan.latencyMs) } };
     if (plan.reverb)
-        bus = withReverb(bus);
+        bus = demo::withReverb(bus, kReverbWetDb, 1);
     addRoomNoise(plan, bus.channels.front());
     return bus;
 }

@@ -1,5 +1,7 @@
 #include "DemoMaterial.h"
 
+#include "BusReverb.h"
+
 #include <cmath>
 
 namespace velmora::demo
@@ -60,50 +62,6 @@ double weightsRms(double f0)
     return std::sqrt(sum);
 }
 
-// A Schroeder reverb: four parallel combs into two all-passes; one per channel.
-class Reverb
-{
-public:
-    Reverb(double sampleRate, double spread)
-    {
-        for (const double ms : { 29.7, 37.1, 41.1, 43.7 })
-            combs.emplace_back(static_cast<size_t>(sampleRate * (ms + spread) / 1000.0), 0.0);
-        for (const double ms : { 5.0, 1.7 })
-            allPasses.emplace_back(static_cast<size_t>(sampleRate * (ms + spread * 0.1) / 1000.0), 0.0);
-        combPositions.assign(combs.size(), 0);
-        allPassPositions.assign(allPasses.size(), 0);
-    }
-
-    double process(double input)
-    {
-        double out = 0.0;
-        for (size_t c = 0; c < combs.size(); ++c)
-        {
-            auto& line = combs[c];
-            auto& pos = combPositions[c];
-            const double delayed = line[pos];
-            line[pos] = input + 0.78 * delayed;
-            pos = (pos + 1) % line.size();
-            out += delayed * 0.25;
-        }
-        for (size_t a = 0; a < allPasses.size(); ++a)
-        {
-            auto& line = allPasses[a];
-            auto& pos = allPassPositions[a];
-            const double delayed = line[pos];
-            const double stored = out + 0.5 * delayed;
-            line[pos] = stored;
-            pos = (pos + 1) % line.size();
-            out = delayed - 0.5 * stored;
-        }
-        return out;
-    }
-
-private:
-    std::vector<std::vector<double>> combs, allPasses;
-    std::vector<size_t> combPositions, allPassPositions;
-};
-
 // Deterministic white noise in [-1, 1].
 class Noise
 {
@@ -144,22 +102,18 @@ player::AudioClip separatedVocal(double seconds, double sampleRate, double level
 
 player::AudioClip liveVocalBus(const player::AudioClip& original, const SingerPath& path)
 {
-    player::AudioClip bus;
-    bus.sampleRate = original.sampleRate;
-    bus.channels.assign(2, std::vector<float>(original.length()));
     const auto delay = static_cast<size_t>(path.latencyMs * original.sampleRate / 1000.0);
     const double dry = std::pow(10.0, path.levelOffsetDb / 20.0);
-    const double wet = dry * std::pow(10.0, path.reverbWetDb / 20.0);
-    const double noise = std::pow(10.0, path.noiseDbfs / 20.0) * std::sqrt(3.0);
-    Reverb left(original.sampleRate, 0.0), right(original.sampleRate, 2.3);
-    Noise noiseSource;
+    player::AudioClip voice { original.sampleRate, { std::vector<float>(original.length()) } };
+    for (size_t i = delay; i < voice.length(); ++i)
+        voice.channels[0][i] = static_cast<float>(dry * original.channels[0][i - delay]);
 
+    auto bus = withReverb(voice, path.reverbWetDb, 2);
+    const double noise = std::pow(10.0, path.noiseDbfs / 20.0) * std::sqrt(3.0);
+    Noise noiseSource;
     for (size_t i = 0; i < bus.length(); ++i)
-    {
-        const double voice = i >= delay ? original.channels[0][i - delay] : 0.0;
-        bus.channels[0][i] = static_cast<float>(dry * voice + wet * left.process(voice) + noise * noiseSource.next());
-        bus.channels[1][i] = static_cast<float>(dry * voice + wet * right.process(voice) + noise * noiseSource.next());
-    }
+        for (auto& channel : bus.channels)
+            channel[i] = static_cast<float>(channel[i] + noise * noiseSource.next());
     return bus;
 }
 

@@ -10,7 +10,7 @@ struct SingerPath
 {
     double levelOffsetDb = -6.0; // the singer's level against the original vocal
     double latencyMs = 120.0;    // of the host's vocal chain
-    double reverbWetDb = -16.0;  // of the reverb on the bus
+    double reverbWetDb = -16.0;  // of the reverb on the bus, RMS against the dry voice
     double noiseDbfs = -66.0;    // of the room and the microphone
 };
 

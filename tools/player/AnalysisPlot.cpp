@@ -4,6 +4,7 @@
 #include "editor/EditorFonts.h"
 #include "editor/Palette.h"
 #include "measurement/Alignment.h"
+#include "measurement/Percentile.h"
 #include "plugin/NumberText.h"
 
 namespace velmora::player
@@ -11,7 +12,6 @@ namespace velmora::player
 namespace
 {
 using namespace editor::palette;
-constexpr int kLevelGridDb[] = { 0, -12, -24, -36, -48, -60, -72 };
 constexpr float kPairDotSize = 5.0f;
 
 juce::String utf8(const char* text) { return juce::String::fromUTF8(text); }
@@ -22,7 +22,7 @@ void drawGrid(juce::Graphics& g, const AnalysisPlotLayout& layout, double songSt
     g.setColour(plotColour);
     g.fillRect(area);
     editor::setEditorFont(g, 12.0f);
-    for (const int db : kLevelGridDb)
+    for (const int db : editor::kLevelGridDb)
     {
         const float y = editor::dbToY(area, db);
         g.setColour(gridColour);
