@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds the plug-in, the tools and the tests into build/.
+# Configures and builds the plug-in, the tools and the tests into build/ (the default preset of
+# CMakePresets.json); further arguments go to the configuring cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/builds.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
-cmake --build build --parallel "$(nproc)"
+cmake --preset default "$@"
+cmake --build --preset default --parallel "$(nproc)"
 mark_build_current build

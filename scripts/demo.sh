@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 
 offset_db=-6
 material=build/demo
-host=$(find build/tools/host -type f -name velmora_host -perm -u+x | head -n 1)
-bundle=$(find build -type d -name Velmora.vst3 | head -n 1)
+source scripts/lib/builds.sh
+host=$(host_tool_of build)
+bundle=$(bundle_of build)
 
 build/tools/demo/velmora_demo_material "$material" --seconds 30 --offset-db "$offset_db" --latency-ms 120
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the three libFuzzer targets with clang (AddressSanitizer and UBSan on) and runs each
+# Builds the three libFuzzer targets with clang (AddressSanitizer and UBSan on; the fuzz preset
+# of CMakePresets.json) and runs each
 # for the given number of seconds (default 600) from the committed seed corpus: raw datagrams
 # through the link, sequences of messages and worker turns, and the JSON reader against a
 # strict parser. New inputs go to build-fuzz/corpus-TARGET; a crash stops the run and leaves
@@ -8,9 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
 scripts/setup.sh
-CC=clang-14 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DVELMORA_SANITIZER=address -DVELMORA_FUZZ=ON -DVELMORA_BUILD_TESTS=OFF
-cmake --build build-fuzz --parallel "$(nproc)" --target velmora_fuzz_datagram velmora_fuzz_session velmora_fuzz_json
+cmake --preset fuzz
+cmake --build --preset fuzz --parallel "$(nproc)"
 # A short quarantine and short allocation stacks keep the fuzzers fast; leaks still count.
 export ASAN_OPTIONS=quarantine_size_mb=16:malloc_context_size=2:detect_leaks=1
 for target in datagram session json; do

@@ -13,8 +13,8 @@ case "${1:-}" in
     *) echo "usage: scripts/install-user.sh [--uninstall]" >&2; exit 2 ;;
 esac
 
-bundle=$(linux_bundle)
-require_build build "$bundle" "Linux Velmora.vst3" scripts/build.sh
+require_release_build build "Linux Velmora.vst3" scripts/build.sh
+bundle=$(bundle_of build)
 # Staged beside the target under a name no host scans, then swapped in.
 staged="$target.installing"
 trap 'rm -rf "$staged"' EXIT

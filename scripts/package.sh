@@ -10,8 +10,9 @@ source scripts/lib/builds.sh
 umask 022
 
 version=$(project_version)
-require_build build "$(linux_bundle)" "Linux Velmora.vst3" scripts/build.sh
-require_build build-windows "$windows_bundle" "Windows Velmora.vst3" scripts/build-windows.sh
+require_release_build build "Linux Velmora.vst3" scripts/build.sh
+require_release_build build-windows "Windows Velmora.vst3" scripts/build-windows.sh
+windows_bundle=$(bundle_of build-windows)
 
 install_packages nsis dpkg-dev help2man
 

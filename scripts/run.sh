@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-scripts/validate.sh
+scripts/smoke-test.sh
 echo
 scripts/demo.sh
 echo
-echo "Velmora.vst3: $(find "$PWD/build" -type d -name Velmora.vst3 | head -n 1)"
+source scripts/lib/builds.sh
+echo "Velmora.vst3: $PWD/$(bundle_of build)"

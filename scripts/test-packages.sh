@@ -13,7 +13,7 @@ if [ ! -f dist/SHA256SUMS ]; then
     echo "error: there is no dist/; make it first with scripts/package.sh" >&2
     exit 1
 fi
-require_build build build/tests/windows/velmora_windows_tests "Linux build with the Windows checks" scripts/test-windows.sh
+require_build build "Linux build with the Windows checks" scripts/test-windows.sh
 install_packages lintian
 (cd dist && sha256sum --check --quiet SHA256SUMS) && echo "ok: dist/ matches SHA256SUMS"
 

@@ -6,6 +6,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build-windows.sh
-scripts/build.sh -DVELMORA_WINDOWS_BUILD_DIR="$PWD/build-windows"
-scripts/with-wine.sh ctest --test-dir build -L windows --output-on-failure --timeout 300
-scripts/validators.sh windows
+scripts/build.sh
+scripts/with-wine.sh ctest --preset windows
+scripts/vst3-checkers.sh windows

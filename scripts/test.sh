@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh
-ctest --test-dir build --label-exclude windows --output-on-failure --parallel "$(nproc)" --timeout 300
-scripts/validate.sh
-scripts/validators.sh linux
+ctest --preset default --parallel "$(nproc)"
+scripts/smoke-test.sh
+scripts/vst3-checkers.sh linux

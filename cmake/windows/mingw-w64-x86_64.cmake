@@ -16,3 +16,12 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
+
+# JUCE's CMake config sits in the build machine's multiarch folder, which a Windows target does
+# not search.
+if(NOT JUCE_DIR)
+    file(GLOB juce_configs /usr/lib/*/cmake/JUCE-*/JUCEConfig.cmake)
+    list(GET juce_configs 0 juce_config)
+    get_filename_component(juce_config_dir "${juce_config}" DIRECTORY)
+    set(JUCE_DIR "${juce_config_dir}" CACHE PATH "JUCE's CMake config, from the build machine")
+endif()

@@ -19,7 +19,7 @@ lintian_finds_no_error() {
     ! grep -q '^E:' <<< "$report"
 }
 passes_integration_checks() {
-    VELMORA_INSTALLED_BUNDLE=$installed build/tests/velmora_integration_tests --gtest_brief=1 \
+    VELMORA_INSTALLED_BUNDLE=$installed build/tests/velmora_process_tests --gtest_brief=1 \
         --gtest_filter='HostTool*:PlayerToolTest.MeasuresTheBuiltPlugInPlayingInTheHostAsTheOfflineAnalysisDoes'
 }
 packaged_host_loads_it() { /usr/bin/velmora_host info "$installed" | grep -q '^name: Velmora$'; }

@@ -10,7 +10,8 @@ HOME=$(mktemp -d)
 export HOME
 trap 'rm -rf "$HOME"' EXIT
 installed="$HOME/.vst3/Velmora.vst3"
-host=$(find build/tools -type f -name velmora_host -perm -u+x | head -n 1)
+source scripts/lib/builds.sh
+host=$(host_tool_of build)
 
 mkdir -p "$HOME/.vst3/Other.vst3" && echo "another plug-in" > "$HOME/.vst3/Other.vst3/module"
 host_loads_it() { "$host" info "$installed" | grep -q '^name: Velmora$'; }

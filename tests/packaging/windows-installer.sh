@@ -21,7 +21,7 @@ registry_value() {
 }
 is_value() { [ "$(registry_value "$1")" = "$2" ]; }
 has_no_key() { ! wine reg query "$key" >/dev/null 2>&1; }
-is_built_bundle() { diff -r "$windows_bundle" "$installed" >/dev/null; }
+is_built_bundle() { diff -r "$(bundle_of build-windows)" "$installed" >/dev/null; }
 # NSIS's uninstaller runs a copy of itself and returns at once; the Wine session ends with it.
 uninstall() { wine "$uninstaller" /S && wineserver -w; }
 measures_installed_bundle() {

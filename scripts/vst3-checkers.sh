@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The standard VST3 checkers on the built bundle: Steinberg's validator (-e, every extended
+# The standard VST3 checkers on the built bundle (scripts/smoke-test.sh is the quick look in our
+# own host tool): Steinberg's validator (-e, every extended
 # test) and pluginval at strictness 10 with its editor tests. `linux` checks build/'s bundle on a
 # virtual display; `windows` checks build-windows/'s under Wine. The checkers are not Debian
 # packages: they come from $VELMORA_VALIDATORS (default ../shared/validators), which holds
@@ -7,15 +8,15 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/builds.sh
-platform=${1:?usage: scripts/validators.sh linux|windows}
+platform=${1:?usage: scripts/vst3-checkers.sh linux|windows}
 
 folder=${VELMORA_VALIDATORS:-../shared/validators}
 case "$platform" in
     linux) tools="$folder/linux-x64" validator=validator pluginval=pluginval
-           bundle=$(linux_bundle) ;;
+           bundle=$(bundle_of build) ;;
     windows) tools="$folder/windows-x64" validator=validator.exe pluginval=pluginval.exe
-             bundle=$windows_bundle ;;
-    *) echo "usage: scripts/validators.sh linux|windows" >&2; exit 2 ;;
+             bundle=$(bundle_of build-windows) ;;
+    *) echo "usage: scripts/vst3-checkers.sh linux|windows" >&2; exit 2 ;;
 esac
 if [ ! -x "$tools/$validator" ] || [ ! -x "$tools/$pluginval" ]; then
     echo "SKIPPED the standard VST3 checkers ($platform): $tools/$validator and $tools/$pluginval are missing;" \
