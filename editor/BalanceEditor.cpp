@@ -2,6 +2,7 @@
 
 #include "editor/EditorFonts.h"
 #include "editor/EditorPainting.h"
+#include "editor/EditorTexts.h"
 #include "editor/LevelChart.h"
 #include "editor/Palette.h"
 #include "link/LinkProtocol.h"
@@ -127,9 +128,7 @@ juce::String BalanceEditor::statusText() const
 {
     if (status["state"].toString() != link::state::idle)
         return status["message"].toString();
-    return utf8(snapshot.referenceConnected
-                    ? "双路电平监测中。在播放器点击「Ai识别推荐伴奏音量」，开始生成本曲建议。"
-                    : "宿主人声可直接监测。播放器接入持续参考流后，青蓝色曲线会显示原唱干声。");
+    return utf8(snapshot.referenceConnected ? texts::idleWithReference : texts::idleWithoutReference);
 }
 
 void BalanceEditor::toggleFreeze()

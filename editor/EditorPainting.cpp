@@ -2,6 +2,7 @@
 
 #include "editor/ChartMath.h"
 #include "editor/EditorFonts.h"
+#include "editor/EditorTexts.h"
 #include "editor/Palette.h"
 #include "link/LinkProtocol.h"
 #include "plugin/NumberText.h"
@@ -34,9 +35,9 @@ void paintHeader(juce::Graphics& g, int width, const plugin::ChartSnapshot& snap
     g.setColour(badgeColour);
     g.fillEllipse(709.0f, 29.0f, 7.0f, 7.0f);
     setEditorFont(g, 13.0f);
-    const char* badge = ! snapshot.referenceConnected ? "等待播放器参考"
-                      : snapshot.referencePlaying    ? "播放器已连接"
-                                                     : "播放器已暂停";
+    const char* badge = ! snapshot.referenceConnected ? texts::badgeWaiting
+                      : snapshot.referencePlaying    ? texts::badgeConnected
+                                                     : texts::badgePaused;
     g.drawText(utf8(badge), 725, 19, 205, 26, juce::Justification::left, true);
 
     setEditorFont(g, 11.0f);
@@ -153,9 +154,9 @@ juce::String differenceText(std::optional<double> difference)
 juce::String resultHeading(const juce::var& status)
 {
     if (isState(status, link::state::measuring))
-        return utf8("正在分析 · ") + plugin::text::generalNumber(status["elapsedSeconds"]) + " / "
+        return utf8(texts::headingMeasuring) + plugin::text::generalNumber(status["elapsedSeconds"]) + " / "
              + plugin::text::generalNumber(status["durationSeconds"]) + utf8(" 秒");
-    return utf8(isState(status, link::state::complete) ? "伴奏建议已生成" : "伴奏音量推荐");
+    return utf8(isState(status, link::state::complete) ? texts::headingComplete : texts::headingOtherwise);
 }
 
 void paintEditor(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot, const juce::var& status,

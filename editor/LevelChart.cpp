@@ -2,6 +2,7 @@
 
 #include "editor/ChartMath.h"
 #include "editor/EditorFonts.h"
+#include "editor/EditorTexts.h"
 #include "editor/Palette.h"
 
 namespace velmora::editor
@@ -144,7 +145,7 @@ void paintEmptyState(juce::Graphics& g, const ChartView& view)
             return;
     setEditorFont(g, 15.0f);
     g.setColour(mutedTextColour);
-    g.drawText(juce::String::fromUTF8("等待音频 · 连接播放器后显示双路电平曲线"), view.area.toNearestInt(), juce::Justification::centred, true);
+    g.drawText(juce::String::fromUTF8(texts::emptyChart), view.area.toNearestInt(), juce::Justification::centred, true);
 }
 
 void paintHoverReadout(juce::Graphics& g, const ChartView& view)

@@ -70,6 +70,14 @@ inline constexpr CodedMessage sessionConflict { "session_conflict", "检测标�
 inline constexpr CodedMessage busy { "busy", "插件正在检测，请等待或取消当前检测。" };
 inline constexpr CodedMessage monitorBusy { "monitor_busy", "另一播放器已连接到实时图表，请先断开它或等待连接超时。" };
 inline constexpr CodedMessage sessionMismatch { "session_mismatch", "客户端或检测标识不匹配。" };
+
+// Every one of them, for the documents that must list them all.
+inline constexpr const CodedMessage* every[] = {
+    &idle, &measuring, &cancelledByPlayer, &cancelledInPlugin, &contextChangedByMonitor, &contextChangedByReference,
+    &playbackStoppedByMonitor, &playbackStoppedByReference, &audioOverrun, &noAudio, &noVocal, &vocalTooShort,
+    &noReferenceVocal, &overlapTooShort, &audioLost, &referenceLost, &clipping, &settingsChanged, &portUnavailable,
+    &invalidIdentifiers, &invalidStart, &invalidCurve, &sessionConflict, &busy, &monitorBusy, &sessionMismatch,
+};
 } // namespace texts
 
 // The texts of a completed measurement, with P, D and S written with one decimal.

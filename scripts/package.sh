@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Writes the release into dist/: the Windows installer and zip made from build-windows/, the
-# Debian packages made from build/, and SHA256SUMS. Both builds must be current
+# Debian packages made from build/, the source of the release, the debug symbols of every binary
+# shipped, and SHA256SUMS. Both builds must be current, plain Release or RelWithDebInfo builds
 # (scripts/build.sh, scripts/build-windows.sh); NSIS and the Debian packaging tools are installed
-# from Debian's packages. dist/ is replaced whole or not at all.
+# from Debian's packages. The same builds and sources give the same bytes: every time stamp is
+# the last commit's (SOURCE_DATE_EPOCH). dist/ is replaced whole or not at all: the previous one
+# is moved aside first, and a run interrupted there gets it back on the next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -10,28 +13,85 @@ source scripts/lib/builds.sh
 umask 022
 
 version=$(project_version)
+[ -e dist ] || [ ! -d dist.previous ] || mv dist.previous dist
 require_release_build build "Linux Velmora.vst3" scripts/build.sh
 require_release_build build-windows "Windows Velmora.vst3" scripts/build-windows.sh
-windows_bundle=$(bundle_of build-windows)
-
-install_packages nsis dpkg-dev help2man
+install_packages nsis dpkg-dev help2man python3-markdown xz-utils binutils-mingw-w64-x86-64
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null ||
+                                                dpkg-parsechangelog -l packaging/debian/changelog -S Timestamp)}
+export TZ=UTC LC_ALL=C.UTF-8
 
 partial=$PWD/dist.partial
 work=$(mktemp -d)
 trap 'rm -rf "$work" "$partial"' EXIT
 rm -rf "$partial" && mkdir "$partial"
+symbols="$work/Velmora-$version-symbols"
+mkdir -p "$symbols/windows" "$symbols/linux"
+
+# Every file of DIR dated at the last commit.
+dated() {
+    find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+}
+
+# A tar archive of DIR's contents (or of the files listed in FILE, with --files-from), sorted and
+# dated, owned by root, on standard output.
+sorted_tar() {
+    tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --clamp-mtime --owner=0 --group=0 --numeric-owner \
+        --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime --format=posix -cf - "$@"
+}
+
+# keep_symbols OBJCOPY STRIP BINARY DEBUG_FILE: the binary's debugging information moves into
+# DEBUG_FILE; the binary is stripped and names that file (a GNU debug link; ELF files keep
+# their build id too).
+keep_symbols() {
+    local objcopy=$1 strip=$2 binary=$3 debug=$4
+    "$objcopy" --only-keep-debug "$binary" "$debug"
+    "$strip" --strip-unneeded --remove-section=.comment --remove-section=.note "$binary"
+    "$objcopy" --add-gnu-debuglink="$debug" "$binary"
+}
+
+# The singer's guide as HTML, with its pictures, in DIR.
+singer_guide() {
+    mkdir -p "$1/images"
+    cp docs/guide/images/*.png "$1/images/"
+    local language title
+    for language in zh en; do
+        title=$(sed -n '1s/^# //p' "docs/guide/$language.md")
+        {
+            printf '<!DOCTYPE html>\n<html lang="%s">\n<head>\n<meta charset="utf-8">\n<title>%s</title>\n' "$language" "$title"
+            printf '<style>body{font-family:sans-serif;max-width:52em;margin:2em auto;padding:0 1em;line-height:1.5}img{max-width:100%%}table{border-collapse:collapse}td,th{border:1px solid #999;padding:.3em .6em;vertical-align:top}</style>\n</head>\n<body>\n'
+            python3 -m markdown -x tables "docs/guide/$language.md" | sed 's#src="images/#src="images/#'
+            printf '</body>\n</html>\n'
+        } > "$1/guide.$language.html"
+    done
+}
+
+# What the Windows installer and the zip hold: the bundle with its module stripped, the licence,
+# the notices, the guide, and the installer's own pictures.
+windows_stage() {
+    local stage="$work/windows"
+    mkdir -p "$stage"
+    cp -r "$(bundle_of build-windows)" "$stage/Velmora.vst3"
+    keep_symbols x86_64-w64-mingw32-objcopy x86_64-w64-mingw32-strip \
+        "$stage/Velmora.vst3/Contents/x86_64-win/Velmora.vst3" "$symbols/windows/Velmora.vst3.debug"
+    cp LICENSE packaging/THIRD-PARTY-NOTICES.txt "$stage/"
+    singer_guide "$stage/guide"
+    build/tools/render/velmora_render installer "$stage"
+    dated "$stage"
+}
 
 windows_installer() {
-    makensis -V2 -WX -DVERSION="$version" -DBUNDLE="$PWD/$windows_bundle" -DLICENSE_FILE="$PWD/LICENSE" \
+    makensis -V2 -WX -DVERSION="$version" -DSTAGE="$work/windows" \
         -DOUTFILE="$partial/Velmora-$version-windows-x64-setup.exe" packaging/windows/Velmora.nsi
 }
 
 windows_zip() {
     local name="Velmora-$version-windows-x64"
     mkdir "$work/$name"
-    cp -r "$windows_bundle" LICENSE "$work/$name/"
+    cp -r "$work/windows/Velmora.vst3" "$work/windows/LICENSE" "$work/windows/THIRD-PARTY-NOTICES.txt" "$work/windows/guide" "$work/$name/"
     sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/INSTALL.txt > "$work/$name/INSTALL.txt"
-    (cd "$work" && cmake -E tar cf "$partial/$name.zip" --format=zip "$name")
+    dated "$work/$name"
+    (cd "$work" && find "$name" | sort > files && cmake -E tar cf "$partial/$name.zip" --format=zip --files-from=files)
 }
 
 # debian_package PACKAGE COMPONENT: the install component COMPONENT of build/ under /usr, with
@@ -39,21 +99,26 @@ windows_zip() {
 debian_package() {
     local package=$1 root="$work/$1"
     DESTDIR="$root" cmake --install build --component "$2" --prefix /usr >/dev/null
-    local binaries
-    mapfile -t binaries < <(find "$root/usr" -type f \( -name '*.so' -o -perm -u+x \))
-    strip_for_release "${binaries[@]}"
+    local binaries binary
+    mapfile -t binaries < <(find "$root/usr" -type f \( -name '*.so' -o -perm -u+x \) | sort)
+    for binary in "${binaries[@]}"; do
+        keep_symbols objcopy strip "$binary" "$symbols/linux/$(basename "$binary").debug"
+    done
 
     [ ! -d "$root/usr/bin" ] || manual_pages "$root"
     local doc="$root/usr/share/doc/$package"
     mkdir -p "$doc"
-    cp packaging/debian/copyright "$doc/"
+    cp packaging/debian/copyright packaging/THIRD-PARTY-NOTICES.txt "$doc/"
     gzip -9n < packaging/debian/changelog > "$doc/changelog.gz"
+    [ "$package" != velmora ] || singer_guide "$doc/guide"
 
+    local depends
+    depends=$(shared_library_depends "$package" "${binaries[@]}")
     mkdir "$root/DEBIAN"
-    sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$(du -sk "$root/usr" | cut -f1)/" \
-        -e "s/@DEPENDS@/$(shared_library_depends "$package" "${binaries[@]}")/" \
+    sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$(du -sk "$root/usr" | cut -f1)/" -e "s/@DEPENDS@/$depends/" \
         "packaging/debian/$package.control" > "$root/DEBIAN/control"
     (cd "$root" && find usr -type f -exec md5sum {} + | sort -k 2) > "$root/DEBIAN/md5sums"
+    dated "$root"
     dpkg-deb --root-owner-group -Zxz --build "$root" "$partial/${package}_${version}_amd64.deb" >/dev/null
 }
 
@@ -72,22 +137,47 @@ manual_pages() {
     done
 }
 
-# The Depends line that dpkg-shlibdeps computes from the shared libraries the binaries link.
+# The Depends that dpkg-shlibdeps computes from the shared libraries the binaries link; stops
+# when it fails or finds none.
 shared_library_depends() {
-    local package=$1 sources="$work/shlibdeps-$1"
+    local package=$1 sources="$work/shlibdeps-$1" depends
     shift
     mkdir -p "$sources/debian"
     printf 'Source: velmora\n\nPackage: %s\nArchitecture: amd64\n' "$package" > "$sources/debian/control"
-    (cd "$sources" && dpkg-shlibdeps -O "$@") | sed -n 's/^shlibs:Depends=//p'
+    depends=$(cd "$sources" && dpkg-shlibdeps -O "$@") || { echo "error: dpkg-shlibdeps failed for $package" >&2; return 1; }
+    depends=$(sed -n 's/^shlibs:Depends=//p' <<< "$depends")
+    if [ -z "$depends" ]; then
+        echo "error: dpkg-shlibdeps found no libraries for $package" >&2
+        return 1
+    fi
+    echo "$depends"
 }
 
+# The sources the release was built from: every file git knows and does not ignore.
+source_archive() {
+    local name="velmora-$version"
+    mkdir "$work/$name"
+    git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$work/$name"
+    dated "$work/$name"
+    (cd "$work" && sorted_tar "$name" | gzip -9n > "$partial/$name.tar.gz")
+}
+
+symbols_archive() {
+    dated "$symbols"
+    (cd "$work" && sorted_tar "$(basename "$symbols")" | xz -9 -T1 > "$partial/$(basename "$symbols").tar.xz")
+}
+
+windows_stage
 windows_installer
 windows_zip
 debian_package velmora plugin
 debian_package velmora-tools tools
+source_archive
+symbols_archive
 (cd "$partial" && sha256sum -- * > SHA256SUMS)
 
-rm -rf dist
+[ ! -e dist ] || mv dist dist.previous
 mv "$partial" dist
+rm -rf dist.previous
 echo "dist/:"
 ls -l dist

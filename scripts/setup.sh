@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
+source scripts/lib/image-libraries.sh
 
 packages=(
     build-essential cmake ninja-build pkg-config
@@ -25,3 +26,6 @@ if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
     echo "de_DE.UTF-8 UTF-8" | as_root tee -a /etc/locale.gen >/dev/null
     as_root locale-gen >/dev/null
 fi
+
+# libpng and libjpeg, position-independent, for linking into the Linux module.
+build_image_libraries "$PWD/build-linux-deps" -DCMAKE_POSITION_INDEPENDENT_CODE=ON

@@ -6,10 +6,12 @@ endif()
 
 # JUCE 7 draws text with GDI under MinGW; the audio codecs are not used and not built.
 add_compile_definitions(JUCE_USE_DIRECTWRITE=0 JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0)
-# JUCE's GUI modules outgrow the default COFF section count.
-add_compile_options(-Wa,-mbig-obj)
-# The module and the programs import only Windows' own DLLs (Release builds ship stripped).
-add_link_options(-static -static-libgcc -static-libstdc++ $<$<CONFIG:Release>:-s>)
+# JUCE's GUI modules outgrow the default COFF section count. Function names and line tables
+# (-g1) go into the build, so that scripts/package.sh can keep them apart from the module it
+# ships stripped, for reading crash reports.
+add_compile_options(-Wa,-mbig-obj -g1)
+# The module and the programs import only Windows' own DLLs.
+add_link_options(-static -static-libgcc -static-libstdc++)
 
 # Debian's JUCE takes zlib, libpng and libjpeg from the system: here their Windows builds.
 set(ZLIB_USE_STATIC_LIBS ON)

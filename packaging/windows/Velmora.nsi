@@ -1,22 +1,42 @@
 ; The Windows installer of Velmora, built with NSIS by scripts/package.sh:
-;   makensis -DVERSION=X.Y.Z -DBUNDLE=<Velmora.vst3 folder> -DLICENSE_FILE=<LICENSE> -DOUTFILE=<setup.exe> Velmora.nsi
+;   makensis -DVERSION=X.Y.Z -DSTAGE=<folder> -DOUTFILE=<setup.exe> Velmora.nsi
+; STAGE holds Velmora.vst3, LICENSE, THIRD-PARTY-NOTICES.txt, the singer's guide (guide\) and the
+; installer's own icon and side picture (velmora.ico, wizard.bmp).
+;
 ; It installs the VST3 bundle into the 64-bit Common Files folder, where every Windows VST3 host
-; looks, and registers an uninstaller that removes exactly what was installed. /S installs and
-; uninstalls silently.
+; looks, and beside the uninstaller the licence, the notices and the guide; it registers an
+; uninstaller that removes exactly what was installed. /S installs and uninstalls silently.
+;
+; Before it changes anything, the installer and the uninstaller make sure that no program has
+; the installed module loaded (Windows cannot replace or delete a module in use), and the
+; installer that it is not older than the installed version. If either does not hold:
+; interactively a message (Retry/Cancel for a module in use); silently nothing changes and the
+; exit code says why. Exit codes: 0 done, 1 cancelled by the user, 2 aborted, 3 a newer version
+; is installed, 4 the module is in use.
 ;
 ; The installer itself is a 64-bit program: 32-bit Windows refuses to start it with its own "not
 ; compatible with this version of Windows" message, and it sees the 64-bit registry and folders
 ; without redirection.
 
+Unicode true
 Target amd64-unicode
+ManifestDPIAware true
 !include "MUI2.nsh"
 !include "FileFunc.nsh"
+!include "WordFunc.nsh"
+!include "LogicLib.nsh"
 
 !define PRODUCT "Velmora"
 !define PUBLISHER "Tarsel Audio"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
+; The key is named by the plug-in's bundle id, which no other product uses. Releases up to 0.2.2
+; used the product's name alone; that key is read and replaced.
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\com.tarselaudio.velmora"
+!define EARLIER_UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define PLUGIN_DIR "$COMMONFILES64\VST3\${PRODUCT}.vst3"
+!define MODULE "${PLUGIN_DIR}\Contents\x86_64-win\${PRODUCT}.vst3"
 !define UNINSTALLER "Uninstall ${PRODUCT}.exe"
+!define EXIT_NEWER_INSTALLED 3
+!define EXIT_MODULE_IN_USE 4
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -31,10 +51,21 @@ VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "FileDescription" "${PRODUCT} ${VERSION} Setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
-VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
+VIAddVersionKey "LegalCopyright" "GPL-3.0"
+
+!define MUI_ICON "${STAGE}\velmora.ico"
+!define MUI_UNICON "${STAGE}\velmora.ico"
+!define MUI_WELCOMEFINISHPAGE_BITMAP "${STAGE}\wizard.bmp"
+!define MUI_UNWELCOMEFINISHPAGE_BITMAP "${STAGE}\wizard.bmp"
+!define MUI_FINISHPAGE_TEXT "$(FinishText)"
+!define MUI_FINISHPAGE_SHOWREADME "$INSTDIR\guide\$(GuideFile)"
+!define MUI_FINISHPAGE_SHOWREADME_TEXT "$(OpenGuide)"
+!define MUI_FINISHPAGE_SHOWREADME_NOTCHECKED
+!define MUI_FINISHPAGE_LINK "$(NoticesLink)"
+!define MUI_FINISHPAGE_LINK_LOCATION "$INSTDIR\THIRD-PARTY-NOTICES.txt"
 
 !insertmacro MUI_PAGE_WELCOME
-!insertmacro MUI_PAGE_LICENSE "${LICENSE_FILE}"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE"
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -42,18 +73,85 @@ VIAddVersionKey "LegalCopyright" "GPL-3.0-or-later"
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "SimpChinese"
 
+LangString FinishText ${LANG_ENGLISH} "Velmora is installed in $\r$\n${PLUGIN_DIR}.$\r$\n$\r$\nLet your host scan its plug-ins again (or restart it) so that it finds Velmora, then put Velmora at the end of the vocal and reverb bus."
+LangString FinishText ${LANG_SIMPCHINESE} "Velmora 已安装到$\r$\n${PLUGIN_DIR}。$\r$\n$\r$\n请让宿主软件重新扫描插件（或重新启动宿主），再把 Velmora 放在人声与混响总线的末端。"
+LangString OpenGuide ${LANG_ENGLISH} "Open the singer's guide"
+LangString OpenGuide ${LANG_SIMPCHINESE} "打开歌手使用指南"
+LangString GuideFile ${LANG_ENGLISH} "guide.en.html"
+LangString GuideFile ${LANG_SIMPCHINESE} "guide.zh.html"
+LangString NoticesLink ${LANG_ENGLISH} "Third-party notices"
+LangString NoticesLink ${LANG_SIMPCHINESE} "第三方许可声明"
+LangString ModuleInUse ${LANG_ENGLISH} "Velmora is in use: a program has it loaded, so Windows cannot replace or remove it.$\r$\n$\r$\nClose every program that uses Velmora, such as your host, then retry."
+LangString ModuleInUse ${LANG_SIMPCHINESE} "Velmora 正在使用中：有程序加载了它，Windows 无法替换或删除。$\r$\n$\r$\n请关闭所有使用 Velmora 的程序（例如宿主软件），然后重试。"
+LangString NewerInstalled ${LANG_ENGLISH} "Velmora $InstalledVersion is installed, newer than this setup's ${VERSION}. Nothing was changed.$\r$\n$\r$\nTo go back to ${VERSION}, uninstall Velmora first."
+LangString NewerInstalled ${LANG_SIMPCHINESE} "已安装的 Velmora $InstalledVersion 比本安装程序的 ${VERSION} 更新，未做任何更改。$\r$\n$\r$\n如需换回 ${VERSION}，请先卸载 Velmora。"
+
+Var InstalledVersion ; "" when none is installed
+
+; The installed version, from this key or the one earlier releases wrote.
+!macro READ_INSTALLED_VERSION
+    ReadRegStr $InstalledVersion HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+    ${If} $InstalledVersion == ""
+        ReadRegStr $0 HKLM "${EARLIER_UNINSTALL_KEY}" "Publisher"
+        ${If} $0 == "${PUBLISHER}"
+            ReadRegStr $InstalledVersion HKLM "${EARLIER_UNINSTALL_KEY}" "DisplayVersion"
+        ${EndIf}
+    ${EndIf}
+!macroend
+
+; Waits, with Retry and Cancel, until no program has the installed module loaded: a loaded module
+; cannot be opened for writing. Cancel (and /S) ends the run before anything changed.
+!macro REFUSE_WHILE_MODULE_IS_LOADED
+    ${Do}
+        ${IfNot} ${FileExists} "${MODULE}"
+            ${Break}
+        ${EndIf}
+        ClearErrors
+        FileOpen $0 "${MODULE}" a
+        ${IfNot} ${Errors}
+            FileClose $0
+            ${Break}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "$(ModuleInUse)" /SD IDCANCEL IDRETRY +3
+        SetErrorLevel ${EXIT_MODULE_IN_USE}
+        Quit
+    ${Loop}
+!macroend
+
+Function .onInit
+    SetRegView 64
+    !insertmacro READ_INSTALLED_VERSION
+    ${If} $InstalledVersion != ""
+        ${VersionCompare} "${VERSION}" "$InstalledVersion" $0
+        ${If} $0 == 2 ; the installed one is newer; the same version installs again as a repair
+            MessageBox MB_OK|MB_ICONSTOP "$(NewerInstalled)" /SD IDOK
+            SetErrorLevel ${EXIT_NEWER_INSTALLED}
+            Quit
+        ${EndIf}
+    ${EndIf}
+    !insertmacro REFUSE_WHILE_MODULE_IS_LOADED
+FunctionEnd
+
 Section "${PRODUCT}"
+    !insertmacro REFUSE_WHILE_MODULE_IS_LOADED ; again: a host may have started since
     ; An older version is replaced in place: its bundle goes first, so that no stale file stays.
     RMDir /r "${PLUGIN_DIR}"
     SetOutPath "${PLUGIN_DIR}"
-    File /r "${BUNDLE}\*"
+    File /r "${STAGE}\Velmora.vst3\*"
 
+    SetOutPath "$INSTDIR"
+    File "${STAGE}\LICENSE" "${STAGE}\THIRD-PARTY-NOTICES.txt" "${STAGE}\velmora.ico"
+    RMDir /r "$INSTDIR\guide"
+    SetOutPath "$INSTDIR\guide"
+    File /r "${STAGE}\guide\*"
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
+    DeleteRegKey HKLM "${EARLIER_UNINSTALL_KEY}"
     ${GetSize} "${PLUGIN_DIR}" "/S=0K" $0 $1 $2
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\velmora.ico"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "${PLUGIN_DIR}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
@@ -63,12 +161,23 @@ Section "${PRODUCT}"
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
-; Only what the installer put there: the bundle, the uninstaller and its key. Other plug-ins and
-; anything else in the VST3 folder stay.
+Function un.onInit
+    SetRegView 64
+    !insertmacro REFUSE_WHILE_MODULE_IS_LOADED
+FunctionEnd
+
+; Only what the installer put there: the bundle, the files beside the uninstaller and its key.
+; Other plug-ins and anything else in the VST3 folder stay.
 Section "Uninstall"
+    !insertmacro REFUSE_WHILE_MODULE_IS_LOADED
     RMDir /r "${PLUGIN_DIR}"
+    RMDir /r "$INSTDIR\guide"
+    Delete "$INSTDIR\LICENSE"
+    Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
+    Delete "$INSTDIR\velmora.ico"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
     RMDir "$INSTDIR\.."
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    DeleteRegKey HKLM "${EARLIER_UNINSTALL_KEY}"
 SectionEnd

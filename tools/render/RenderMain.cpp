@@ -1,10 +1,13 @@
 // velmora_render: draws the plug-in's window in a given state into a PNG file, without a
-// display, with the processor fed as a host and a player would feed it.
+// display, with the processor fed as a host and a player would feed it; or the Windows
+// installer's side picture and icon.
 
-#include "player/StagedPlugin.h"
-#include "editor/BalanceEditor.h"
+#include "InstallerArt.h"
+
 #include "common/ToolOptions.h"
+#include "editor/BalanceEditor.h"
 #include "editor/EditorFonts.h"
+#include "player/StagedPlugin.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -36,23 +39,38 @@ bool renderScene(const juce::String& scene, const juce::File& png)
     juce::FileOutputStream out(png);
     return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
 }
+bool writeFile(const juce::File& file, const juce::MemoryBlock& data)
+{
+    return file.replaceWithData(data.getData(), data.getSize());
+}
+
+// wizard.bmp and velmora.ico for the installer, into `folder`.
+bool renderInstallerArt(const juce::File& folder)
+{
+    using namespace velmora::render;
+    return folder.createDirectory().wasOk() && writeFile(folder.getChildFile("wizard.bmp"), bmpOf(drawWizardPicture()))
+        && writeFile(folder.getChildFile("velmora.ico"), icoOf({ drawIcon(16), drawIcon(32), drawIcon(48), drawIcon(256) }));
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
     const juce::ScopedJuceInitialiser_GUI juce;
     CLI::App app("Draws the plug-in's window in a given state into a PNG file, without a display.", "velmora_render");
-    std::vector<std::string> scenes { "all" };
+    std::vector<std::string> scenes { "all", "installer" };
     for (const auto& [name, stage] : kScenes)
         scenes.push_back(name.toStdString());
     std::string scene, out;
-    app.add_option("SCENE", scene, "the state to draw, or all of them")->required()->check(CLI::IsMember(scenes));
-    app.add_option("OUT", out, "the PNG file, or for all the folder to write SCENE.png into")->required();
+    app.add_option("SCENE", scene, "the state to draw, all of them, or the installer's pictures")->required()->check(CLI::IsMember(scenes));
+    app.add_option("OUT", out, "the PNG file; for all, the folder to write SCENE.png into; for installer, the folder for wizard.bmp and velmora.ico")
+        ->required();
     if (const auto exit = velmora::tools::parse(app, argc, argv))
         return *exit;
 
-    std::cout << "typeface: " << velmora::editor::editorFont(13.0f).getTypefaceName() << "\n";
     const auto target = juce::File::getCurrentWorkingDirectory().getChildFile(out);
+    if (scene == "installer")
+        return renderInstallerArt(target) ? 0 : 1;
+    std::cout << "typeface: " << velmora::editor::editorFont(13.0f).getTypefaceName() << "\n";
     if (scene != "all")
         return renderScene(scene, target) ? 0 : 1;
     target.createDirectory();
