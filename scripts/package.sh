@@ -60,7 +60,7 @@ singer_guide() {
         {
             printf '<!DOCTYPE html>\n<html lang="%s">\n<head>\n<meta charset="utf-8">\n<title>%s</title>\n' "$language" "$title"
             printf '<style>body{font-family:sans-serif;max-width:52em;margin:2em auto;padding:0 1em;line-height:1.5}img{max-width:100%%}table{border-collapse:collapse}td,th{border:1px solid #999;padding:.3em .6em;vertical-align:top}</style>\n</head>\n<body>\n'
-            python3 -m markdown -x tables "docs/guide/$language.md" | sed 's#src="images/#src="images/#'
+            /usr/bin/python3 -m markdown -x tables "docs/guide/$language.md"
             printf '</body>\n</html>\n'
         } > "$1/guide.$language.html"
     done
@@ -91,7 +91,7 @@ windows_zip() {
     cp -r "$work/windows/Velmora.vst3" "$work/windows/LICENSE" "$work/windows/THIRD-PARTY-NOTICES.txt" "$work/windows/guide" "$work/$name/"
     sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/INSTALL.txt > "$work/$name/INSTALL.txt"
     dated "$work/$name"
-    (cd "$work" && find "$name" | sort > files && cmake -E tar cf "$partial/$name.zip" --format=zip --files-from=files)
+    (cd "$work" && find "$name" -type f | sort > files && cmake -E tar cf "$partial/$name.zip" --format=zip --files-from=files)
 }
 
 # debian_package PACKAGE COMPONENT: the install component COMPONENT of build/ under /usr, with
@@ -164,7 +164,7 @@ source_archive() {
 
 symbols_archive() {
     dated "$symbols"
-    (cd "$work" && sorted_tar "$(basename "$symbols")" | xz -9 -T1 > "$partial/$(basename "$symbols").tar.xz")
+    (cd "$work" && sorted_tar "$(basename "$symbols")" | xz -6 -T2 > "$partial/$(basename "$symbols").tar.xz")
 }
 
 windows_stage

@@ -15,11 +15,12 @@ bundle_of() {
     echo "$1/Velmora_artefacts/$(cache_value "$1" CMAKE_BUILD_TYPE)/VST3/Velmora.vst3"
 }
 
-# The host tool that build tree DIR makes.
+# The host tool that build tree DIR makes (a Windows program in a Windows build).
 host_tool_of() {
-    local suffix=""
-    [ "$(cache_value "$1" CMAKE_SYSTEM_NAME)" = Windows ] && suffix=.exe
-    echo "$1/tools/host/velmora_host_artefacts/$(cache_value "$1" CMAKE_BUILD_TYPE)/velmora_host$suffix"
+    local tool
+    tool="$1/tools/host/velmora_host_artefacts/$(cache_value "$1" CMAKE_BUILD_TYPE)/velmora_host"
+    [ ! -e "$tool.exe" ] || tool+=.exe
+    echo "$tool"
 }
 
 # mark_build_current DIR: DIR was just built, successfully, from the sources as they are now.
