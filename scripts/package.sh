@@ -111,6 +111,7 @@ debian_package() {
     cp packaging/debian/copyright packaging/THIRD-PARTY-NOTICES.txt "$doc/"
     gzip -9n < packaging/debian/changelog > "$doc/changelog.gz"
     [ "$package" != velmora ] || singer_guide "$doc/guide"
+    install -D -m 644 "packaging/debian/lintian/$package" "$root/usr/share/lintian/overrides/$package"
 
     local depends
     depends=$(shared_library_depends "$package" "${binaries[@]}")

@@ -1,40 +1,67 @@
 #!/usr/bin/env bash
-# scripts/package.sh on bad input, in a copy of the sources with stand-in builds: it stops with a
-# clear message when a build is missing or older than the sources, and a run that fails half way
-# leaves the dist/ it found as it was.
+# scripts/package.sh on bad input, in copies of the sources: it stops with a clear message when a
+# build is missing, older than the sources, or not fit to give to users (Debug, a sanitizer);
+# when dpkg-shlibdeps fails, instead of writing an empty Depends; a run that fails half way
+# leaves the dist/ it found as it was; and a run interrupted while swapping dist/ gets the
+# previous one back. The last but one uses the real builds, the others stand-ins.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/checks.sh
 
+sources=$PWD
 copy=$(mktemp -d)
 trap 'rm -rf "$copy"' EXIT
-git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$copy"
+# A copy of the sources as they are, time stamps kept, so that the real builds stay current.
+git ls-files -z --cached --others --exclude-standard | xargs -0 cp -p --parents -t "$copy"
 cd "$copy"
 
-# package OUTPUT_PATTERN: package.sh fails and says OUTPUT_PATTERN.
+# fails_saying PATTERN: package.sh fails and says PATTERN.
 fails_saying() {
     local output
-    output=$(scripts/package.sh 2>&1) && return 1
+    output=$(scripts/package.sh 2>&1) && { echo "$output"; return 1; }
     grep -q "$1" <<< "$output" || { echo "$output"; return 1; }
 }
 
-check "a missing Linux build is named" fails_saying "error: there is no Linux Velmora.vst3; build it first with scripts/build.sh"
+# stand_in DIR MODULE BUILD_TYPE [CACHE_LINE...]: a build tree with an empty module in its
+# bundle, and a cache.
+stand_in() {
+    local dir=$1 module=$2 type=$3
+    shift 3
+    rm -rf "$dir"
+    mkdir -p "$dir/Velmora_artefacts/$type/VST3/Velmora.vst3/Contents/$(dirname "$module")"
+    touch "$dir/Velmora_artefacts/$type/VST3/Velmora.vst3/Contents/$module" "$dir/.built-from-sources"
+    printf '%s\n' "CMAKE_BUILD_TYPE:STRING=$type" "$@" > "$dir/CMakeCache.txt"
+}
 
-mkdir -p build/Velmora_artefacts/Release/VST3/Velmora.vst3/Contents/x86_64-linux
-touch build/Velmora_artefacts/Release/VST3/Velmora.vst3/Contents/x86_64-linux/Velmora.so build/.built-from-sources
-check "a missing Windows build is named" fails_saying "error: there is no Windows Velmora.vst3; build it first with scripts/build-windows.sh"
-
-mkdir -p build-windows/Velmora_artefacts/Release/VST3/Velmora.vst3/Contents/x86_64-win
-touch build-windows/Velmora_artefacts/Release/VST3/Velmora.vst3/Contents/x86_64-win/Velmora.vst3 build-windows/.built-from-sources
+check "a missing Linux build is named" fails_saying "error: there is no Linux Velmora.vst3 in build/; build it first with scripts/build.sh"
+stand_in build x86_64-linux/Velmora.so Release
+check "a missing Windows build is named" fails_saying "error: there is no Windows Velmora.vst3 in build-windows/; build it first with scripts/build-windows.sh"
+stand_in build-windows x86_64-win/Velmora.vst3 Release
 touch -d '1 hour ago' build/.built-from-sources
 check "a build older than the sources is named" \
     fails_saying "error: the Linux Velmora.vst3 in build/ is older than .*; build it again with scripts/build.sh"
+stand_in build x86_64-linux/Velmora.so Debug
+check "a Debug build is refused for a release" fails_saying "error: build/ is a Debug build; release only a Release or RelWithDebInfo build"
+stand_in build x86_64-linux/Velmora.so RelWithDebInfo VELMORA_SANITIZER:STRING=address
+check "a sanitizer build is refused for a release" fails_saying "error: build/ is built with the address sanitizer; release only a plain build"
 
-# The stand-in builds pass the checks, and the run fails after the Windows artefacts, at the
-# Debian packages, which need a configured build.
-touch build/.built-from-sources
+# The stand-in builds pass the checks, and the run fails half way, at their empty modules.
+stand_in build x86_64-linux/Velmora.so Release
 mkdir dist
 echo "the release before" > dist/SHA256SUMS
-check "a run that fails half way fails" fails_saying "build/cmake_install.cmake"
+check "a run that fails half way fails" fails_saying "objcopy"
 check "the dist/ it found is left as it was" bash -c '[ "$(ls dist)" = SHA256SUMS ] && grep -q "the release before" dist/SHA256SUMS'
 check "nothing half-written is left" test ! -e dist.partial
+mv dist dist.previous
+check "a run after one interrupted while swapping dist/ fails again half way" fails_saying "objcopy"
+check "and has put the previous dist/ back, whole" bash -c '[ ! -e dist.previous ] && grep -q "the release before" dist/SHA256SUMS'
+
+# The real builds, with a dpkg-shlibdeps that fails.
+rm -rf build build-windows
+ln -s "$sources/build" build
+ln -s "$sources/build-windows" build-windows
+mkdir broken-tools
+printf '#!/bin/sh\necho "dpkg-shlibdeps: error: cannot find library" >&2\nexit 2\n' > broken-tools/dpkg-shlibdeps
+chmod +x broken-tools/dpkg-shlibdeps
+PATH="$PWD/broken-tools:$PATH" check "a failing dpkg-shlibdeps stops the release" fails_saying "error: dpkg-shlibdeps failed for velmora"
+check "and leaves dist/ as it was" grep -q "the release before" dist/SHA256SUMS
