@@ -94,6 +94,30 @@ Recording recordExchange()
     recording.keepUnnamed();
     link.ask(player::pollMessage(staged.player()), port);
     recording.mark("poll-complete");
+
+    // When a failure is decided: the references stop 3 s into a 10 s measurement. The
+    // measurement runs on (a poll at 5 s still says "measuring") and ends at its time with the
+    // first completion test that fails, here too little singing paired with the reference.
+    staged.nameSession("references-stop-early");
+    staged.startMeasurement(10.0);
+    staged.sing(3.0, true);
+    staged.sing(2.0, false);
+    recording.keepUnnamed();
+    link.ask(player::pollMessage(staged.player()), port);
+    recording.mark("poll-references-stopped");
+    staged.sing(5.2, false);
+    recording.keepUnnamed();
+    link.ask(player::pollMessage(staged.player()), port);
+    recording.mark("poll-overlap-too-short");
+
+    // The references stop 0.7 s before the end, after enough paired singing: "reference_lost".
+    staged.nameSession("references-stop-late");
+    staged.startMeasurement(10.0);
+    staged.sing(9.3, true);
+    staged.sing(0.9, false);
+    recording.keepUnnamed();
+    link.ask(player::pollMessage(staged.player()), port);
+    recording.mark("poll-reference-lost");
     return recording;
 }
 
@@ -140,6 +164,15 @@ std::string exampleBlock(const std::vector<Datagram>& datagrams)
 std::string typeOf(const Datagram& d)
 {
     return link::readJson(d.text.data(), static_cast<int>(d.text.size()), 32).value_or(juce::var())["type"].toString().toStdString();
+}
+
+// The first datagram of this type, alone.
+std::vector<Datagram> firstOfType(const std::vector<Datagram>& datagrams, const juce::String& type)
+{
+    for (const auto& d : datagrams)
+        if (typeOf(d) == type.toStdString())
+            return { d };
+    return {};
 }
 
 bool isLevel(const Datagram& d)
@@ -233,7 +266,7 @@ int main(int argc, char* argv[])
         return datagrams;
     };
     for (const auto& [name, datagrams] : recording.examples)
-        blocks[name] = exampleBlock(example(name == "monitor" || name == "reference" ? std::vector<Datagram> { datagrams.front() } : datagrams));
+        blocks[name] = exampleBlock(example(name == "monitor" || name == "reference" ? firstOfType(datagrams, name) : datagrams));
     blocks["exchange"] = exchangeBlock(example(recording.whole));
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(path);

@@ -71,7 +71,7 @@ void StagedPlugin::step(bool measuring)
         plugin.processBlock(block, midi);
     }
 
-    const WindowLevel level { ++seq, resting ? -90.0 : liveDb + referenceAboveLiveDb, 0.0, ! resting, true };
+    const WindowLevel level { ++seq, resting ? plugin::kNoLevelDb : liveDb + referenceAboveLiveDb, 0.0, ! resting, true };
     link.send(monitorMessage(identity, level), port);
     if (measuring)
         link.send(referenceMessage(identity, level), port);

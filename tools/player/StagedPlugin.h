@@ -25,6 +25,8 @@ public:
     void stopPlayback();
     // The player moves on to another song.
     void switchSong(const juce::String& songId) { identity.songId = songId; }
+    // The player's next measurement goes by this id.
+    void nameSession(const juce::String& sessionId) { identity.sessionId = sessionId; }
 
     plugin::BalanceProcessor& processor() { return plugin; }
     // The player's end of the link and who it is: its messages, the replies it gets.
