@@ -6,23 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/checks.sh
+source tests/packaging/lib/copy-of-sources.sh
 
-sources=$PWD
-copy=$(mktemp -d)
-trap 'rm -rf "$copy"' EXIT
-git ls-files -z --cached --others --exclude-standard | xargs -0 cp -p --parents -t "$copy"
-cd "$copy"
-ln -s "$sources/build" build
-ln -s "$sources/build-windows" build-windows
+use_the_real_builds
 cp -r "$sources/dist" dist
-
-# fails_saying PATTERN COMMAND...: the command fails and says PATTERN.
-fails_saying() {
-    local pattern=$1 output
-    shift
-    output=$("$@" 2>&1) && { echo "$output"; return 1; }
-    grep -q "$pattern" <<< "$output" || { echo "$output"; return 1; }
-}
 # stub NAME EXIT_CODE MESSAGE: a command of that name, first on the PATH, that prints MESSAGE on
 # the error stream and ends with EXIT_CODE.
 stub() {

@@ -7,20 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/checks.sh
+source tests/packaging/lib/copy-of-sources.sh
 
-sources=$PWD
-copy=$(mktemp -d)
-trap 'rm -rf "$copy"' EXIT
-# A copy of the sources as they are, time stamps kept, so that the real builds stay current.
-git ls-files -z --cached --others --exclude-standard | xargs -0 cp -p --parents -t "$copy"
-cd "$copy"
-
-# fails_saying PATTERN: package.sh fails and says PATTERN.
-fails_saying() {
-    local output
-    output=$(scripts/package.sh 2>&1) && { echo "$output"; return 1; }
-    grep -q "$1" <<< "$output" || { echo "$output"; return 1; }
-}
+# package_fails_saying PATTERN: package.sh fails and says PATTERN.
+package_fails_saying() { fails_saying "$1" scripts/package.sh; }
 
 # stand_in DIR MODULE BUILD_TYPE [CACHE_LINE...]: a build tree with an empty module in its
 # bundle, and a cache.
@@ -33,35 +23,33 @@ stand_in() {
     printf '%s\n' "CMAKE_BUILD_TYPE:STRING=$type" "$@" > "$dir/CMakeCache.txt"
 }
 
-check "a missing Linux build is named" fails_saying "error: there is no Linux Velmora.vst3 in build/; build it first with scripts/build.sh"
+check "a missing Linux build is named" package_fails_saying "error: there is no Linux Velmora.vst3 in build/; build it first with scripts/build.sh"
 stand_in build x86_64-linux/Velmora.so Release
-check "a missing Windows build is named" fails_saying "error: there is no Windows Velmora.vst3 in build-windows/; build it first with scripts/build-windows.sh"
+check "a missing Windows build is named" package_fails_saying "error: there is no Windows Velmora.vst3 in build-windows/; build it first with scripts/build-windows.sh"
 stand_in build-windows x86_64-win/Velmora.vst3 Release
 touch -d '1 hour ago' build/.built-from-sources
 check "a build older than the sources is named" \
-    fails_saying "error: the Linux Velmora.vst3 in build/ is older than .*; build it again with scripts/build.sh"
+    package_fails_saying "error: the Linux Velmora.vst3 in build/ is older than .*; build it again with scripts/build.sh"
 stand_in build x86_64-linux/Velmora.so Debug
-check "a Debug build is refused for a release" fails_saying "error: build/ is a Debug build; release only a Release or RelWithDebInfo build"
+check "a Debug build is refused for a release" package_fails_saying "error: build/ is a Debug build; release only a Release or RelWithDebInfo build"
 stand_in build x86_64-linux/Velmora.so RelWithDebInfo VELMORA_SANITIZER:STRING=address
-check "a sanitizer build is refused for a release" fails_saying "error: build/ is built with the address sanitizer; release only a plain build"
+check "a sanitizer build is refused for a release" package_fails_saying "error: build/ is built with the address sanitizer; release only a plain build"
 
 # The stand-in builds pass the checks, and the run fails half way, at their empty modules.
 stand_in build x86_64-linux/Velmora.so Release
 mkdir dist
 echo "the release before" > dist/SHA256SUMS
-check "a run that fails half way fails" fails_saying "objcopy"
+check "a run that fails half way fails" package_fails_saying "objcopy"
 check "the dist/ it found is left as it was" bash -c '[ "$(ls dist)" = SHA256SUMS ] && grep -q "the release before" dist/SHA256SUMS'
 check "nothing half-written is left" test ! -e dist.partial
 mv dist dist.previous
-check "a run after one interrupted while swapping dist/ fails again half way" fails_saying "objcopy"
+check "a run after one interrupted while swapping dist/ fails again half way" package_fails_saying "objcopy"
 check "and has put the previous dist/ back, whole" bash -c '[ ! -e dist.previous ] && grep -q "the release before" dist/SHA256SUMS'
 
 # The real builds, with a dpkg-shlibdeps that fails.
-rm -rf build build-windows
-ln -s "$sources/build" build
-ln -s "$sources/build-windows" build-windows
+use_the_real_builds
 mkdir broken-tools
 printf '#!/bin/sh\necho "dpkg-shlibdeps: error: cannot find library" >&2\nexit 2\n' > broken-tools/dpkg-shlibdeps
 chmod +x broken-tools/dpkg-shlibdeps
-PATH="$PWD/broken-tools:$PATH" check "a failing dpkg-shlibdeps stops the release" fails_saying "error: dpkg-shlibdeps failed for velmora"
+PATH="$PWD/broken-tools:$PATH" check "a failing dpkg-shlibdeps stops the release" package_fails_saying "error: dpkg-shlibdeps failed for velmora"
 check "and leaves dist/ as it was" grep -q "the release before" dist/SHA256SUMS
