@@ -232,7 +232,7 @@ juce::String accuracyReport(const std::vector<SongOutcome>& outcomes, const std:
         << "- at a level offset drawn from -12 to +12 dB, each phrase a further -4 to +4 dB louder or softer;\n"
         << "- each note early or late by up to the song's jitter (drawn from 0 to 80 ms), some notes (0 to 15 %) a semitone off;\n"
         << "- each phrase skipped with a chance of one in five; a breath (band-limited noise, 20 dB below the voice) before each phrase sung;\n"
-        << "- late by the host's latency (0 to 400 ms), through JUCE's reverb (a medium room, half damped; its wet part 6 dB below the dry voice in RMS) "
+        << "- late by the host's latency (0 to 400 ms), through JUCE's reverb (a medium room, half damped; its wet part 17 dB below the dry voice in RMS) "
            "in half of the songs, over pink room noise at -70 or -50 dBFS.\n\n"
         << "## The truth\n\n"
         << "The right effective gain is the one that makes the singer's voiced level equal to the original's over the notes both "
@@ -248,7 +248,9 @@ juce::String accuracyReport(const std::vector<SongOutcome>& outcomes, const std:
 
     doc << "## What hurts\n\n"
         << "The default settings, split by each drawn factor in turn (the other factors vary within each row). \"median error\" is "
-           "signed; the sizes are of |error|. Failed measurements are counted apart and left out of the error figures.\n\n"
+           "signed; the sizes are of |error|. Every median and percentile is interpolated between the sorted values, as the "
+           "measurement computes its own (`measurement/Percentile.h`); the worst is the largest. Failed measurements are counted "
+           "apart and left out of the error figures.\n\n"
         << factorTables(outcomes);
 
     doc << "## Settings a singer controls\n\n"

@@ -11,7 +11,7 @@ namespace velmora::accuracy
 namespace
 {
 constexpr double kBreathBelowVoiceDb = -20.0;
-constexpr double kReverbWetDb = -6.0; // RMS against the dry voice
+constexpr double kReverbWetDb = -17.0; // RMS against the dry voice: a voice's usual send
 
 double gainOf(double db) { return std::pow(10.0, db / 20.0); }
 

@@ -19,7 +19,7 @@ inline constexpr double kOriginalLevelDb = -30.0;
 SongStems renderStems(const SongPlan& plan, VoiceRenderer& renderer);
 
 // The vocal bus the plug-in hears: the singer with breaths, late by the latency, through the
-// bus reverb (demo/BusReverb.h, wet 6 dB below the dry voice) when the plan has one, over room
+// bus reverb (demo/BusReverb.h, wet 17 dB below the dry voice) when the plan has one, over room
 // noise.
 player::AudioClip liveVocalBus(const SongPlan& plan, const SongStems& stems);
 
