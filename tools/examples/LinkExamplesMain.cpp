@@ -66,6 +66,12 @@ Recording recordExchange()
     staged.playerLink().observe([&](bool sent, const std::string& text) { recording.add(sent, text); });
     auto& link = staged.playerLink();
     const int port = staged.pluginPort();
+    // A poll recorded as an example of its own; what came before it stays in the whole exchange.
+    const auto pollAlone = [&](const char* name) {
+        recording.keepUnnamed();
+        link.ask(player::pollMessage(staged.player()), port);
+        recording.mark(name);
+    };
 
     link.ask(player::discoverMessage(), port);
     recording.mark("discover");
@@ -91,9 +97,7 @@ Recording recordExchange()
     recording.mark("error-session-mismatch");
 
     staged.sing(5.2, true);
-    recording.keepUnnamed();
-    link.ask(player::pollMessage(staged.player()), port);
-    recording.mark("poll-complete");
+    pollAlone("poll-complete");
 
     // When a failure is decided: the references stop 3 s into a 10 s measurement. The
     // measurement runs on (a poll at 5 s still says "measuring") and ends at its time with the
@@ -102,22 +106,16 @@ Recording recordExchange()
     staged.startMeasurement(10.0);
     staged.sing(3.0, true);
     staged.sing(2.0, false);
-    recording.keepUnnamed();
-    link.ask(player::pollMessage(staged.player()), port);
-    recording.mark("poll-references-stopped");
+    pollAlone("poll-references-stopped");
     staged.sing(5.2, false);
-    recording.keepUnnamed();
-    link.ask(player::pollMessage(staged.player()), port);
-    recording.mark("poll-overlap-too-short");
+    pollAlone("poll-overlap-too-short");
 
     // The references stop 0.7 s before the end, after enough paired singing: "reference_lost".
     staged.nameSession("references-stop-late");
     staged.startMeasurement(10.0);
     staged.sing(9.3, true);
     staged.sing(0.9, false);
-    recording.keepUnnamed();
-    link.ask(player::pollMessage(staged.player()), port);
-    recording.mark("poll-reference-lost");
+    pollAlone("poll-reference-lost");
     return recording;
 }
 
