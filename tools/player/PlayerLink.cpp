@@ -4,6 +4,8 @@
 #include "link/LinkProtocol.h"
 #include "link/LinkTransport.h"
 
+#include <vector>
+
 namespace velmora::player
 {
 namespace
@@ -47,16 +49,32 @@ private:
     juce::File sentFile, receivedFile;
     juce::CriticalSection writing;
 };
+
+// The link's ports lie inside the system's range for ephemeral ports. A player socket put on
+// one of them would keep an instance from binding it and hear its own "discover", so a port
+// of the link is held (making the system pick another) and given back once a port outside is
+// bound. The range has 16 ports, so this ends within 17 binds.
+std::unique_ptr<juce::DatagramSocket> bindOutsideTheLinkPorts(const juce::String& localAddress)
+{
+    std::vector<std::unique_ptr<juce::DatagramSocket>> heldLinkPorts;
+    for (;;)
+    {
+        auto socket = std::make_unique<juce::DatagramSocket>(false);
+        if (! socket->bindToPort(0, localAddress))
+            return socket;
+        const int port = socket->getBoundPort();
+        if (port < link::kFirstPort || port > link::kLastPort)
+            return socket;
+        heldLinkPorts.push_back(std::move(socket));
+    }
+}
 } // namespace
 
-PlayerLink::PlayerLink(const juce::String& localAddress)
-{
-    socket.bindToPort(0, localAddress);
-}
+PlayerLink::PlayerLink(const juce::String& localAddress) : socket(bindOutsideTheLinkPorts(localAddress)) {}
 
 void PlayerLink::sendBytes(const std::string& bytes, int toPort)
 {
-    socket.write(link::kLoopbackAddress, toPort, bytes.data(), static_cast<int>(bytes.size()));
+    socket->write(link::kLoopbackAddress, toPort, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void PlayerLink::send(const juce::var& message, int toPort)
@@ -68,12 +86,12 @@ void PlayerLink::send(const juce::var& message, int toPort)
 
 std::optional<std::string> PlayerLink::receiveBytes(int timeoutMs)
 {
-    if (socket.waitUntilReady(true, timeoutMs) != 1)
+    if (socket->waitUntilReady(true, timeoutMs) != 1)
         return std::nullopt;
     std::string buffer(kLargestDatagram, '\0');
     juce::String sender;
     int senderPort = 0;
-    const int n = socket.read(buffer.data(), kLargestDatagram, false, sender, senderPort);
+    const int n = socket->read(buffer.data(), kLargestDatagram, false, sender, senderPort);
     if (n <= 0)
         return std::nullopt;
     buffer.resize(static_cast<size_t>(n));

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,8 @@ class PlayerLink
 public:
     explicit PlayerLink(const juce::String& localAddress = "127.0.0.1");
 
-    // The local port replies come to; 0 when the socket could not be bound.
-    int port() const { return socket.getBoundPort(); }
+    // The local port replies come to, never one of the link's; -1 when none could be bound.
+    int port() const { return socket->getBoundPort(); }
 
     // Any bytes, as a faulty or foreign sender would send them.
     void sendBytes(const std::string& bytes, int toPort);
@@ -38,7 +39,7 @@ public:
 private:
     void notify(bool sent, const std::string& text) const;
 
-    juce::DatagramSocket socket { false };
+    std::unique_ptr<juce::DatagramSocket> socket;
     Observer observer;
 };
 
