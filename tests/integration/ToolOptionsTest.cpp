@@ -86,6 +86,21 @@ TEST(ToolOptions, EveryMistakeIsNamedAndChangesNothing)
     folder.deleteRecursively();
 }
 
+// An output that cannot be written (here inside a file) is named, and the run fails.
+TEST(ToolOptions, AnOutputThatCannotBeWrittenIsNamed)
+{
+    const auto file = juce::File::createTempFile("velmora-not-a-folder");
+    ASSERT_TRUE(file.replaceWithText("a file"));
+    const auto out = file.getChildFile("out");
+    for (const char* scene : { "complete", "all", "installer" })
+    {
+        const auto run = test::runTool({ VELMORA_RENDER_PATH, scene, out.getFullPathName() });
+        EXPECT_EQ(run.exitCode, 1) << scene << "\n" << run.output;
+        EXPECT_TRUE(run.output.contains("error: cannot write " + out.getFullPathName())) << scene << "\n" << run.output;
+    }
+    file.deleteFile();
+}
+
 TEST(ToolOptions, HelpShowsTheDefaultsAndSucceeds)
 {
     const auto help = test::runTool({ VELMORA_PLAYER_PATH, "measure", "--help" });

@@ -26,7 +26,12 @@ const std::map<juce::String, std::function<void(StagedPlugin&)>> kScenes = {
     { "error", [](StagedPlugin& s) { s.sing(6.0, false); s.startMeasurement(20.0); s.sing(3.0, true); s.stopPlayback(); } },
 };
 
-bool renderScene(const juce::String& scene, const juce::File& png)
+juce::Result cannotWrite(const juce::File& file)
+{
+    return juce::Result::fail("cannot write " + file.getFullPathName());
+}
+
+juce::Result renderScene(const juce::String& scene, const juce::File& png)
 {
     StagedPlugin staged;
     kScenes.at(scene)(staged);
@@ -37,19 +42,34 @@ bool renderScene(const juce::String& scene, const juce::File& png)
 
     png.deleteFile();
     juce::FileOutputStream out(png);
-    return out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out);
+    if (! (out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out)))
+        return cannotWrite(png);
+    return juce::Result::ok();
 }
-bool writeFile(const juce::File& file, const juce::MemoryBlock& data)
+
+// Every scene, as SCENE.png in `folder`.
+juce::Result renderAllScenes(const juce::File& folder)
 {
-    return file.replaceWithData(data.getData(), data.getSize());
+    folder.createDirectory();
+    for (const auto& [name, stage] : kScenes)
+        if (const auto result = renderScene(name, folder.getChildFile(name + ".png")); result.failed())
+            return result;
+    return juce::Result::ok();
 }
 
 // wizard.bmp and velmora.ico for the installer, into `folder`.
-bool renderInstallerArt(const juce::File& folder)
+juce::Result renderInstallerArt(const juce::File& folder)
 {
     using namespace velmora::render;
-    return folder.createDirectory().wasOk() && writeFile(folder.getChildFile("wizard.bmp"), bmpOf(drawWizardPicture()))
-        && writeFile(folder.getChildFile("velmora.ico"), icoOf({ drawIcon(16), drawIcon(32), drawIcon(48), drawIcon(256) }));
+    folder.createDirectory();
+    const std::pair<const char*, juce::MemoryBlock> files[] = {
+        { "wizard.bmp", bmpOf(drawWizardPicture()) },
+        { "velmora.ico", icoOf({ drawIcon(16), drawIcon(32), drawIcon(48), drawIcon(256) }) },
+    };
+    for (const auto& [name, data] : files)
+        if (const auto file = folder.getChildFile(name); ! file.replaceWithData(data.getData(), data.getSize()))
+            return cannotWrite(file);
+    return juce::Result::ok();
 }
 } // namespace
 
@@ -68,14 +88,10 @@ int main(int argc, char* argv[])
         return *exit;
 
     const auto target = juce::File::getCurrentWorkingDirectory().getChildFile(out);
-    if (scene == "installer")
-        return renderInstallerArt(target) ? 0 : 1;
-    std::cout << "typeface: " << velmora::editor::editorFont(13.0f).getTypefaceName() << "\n";
-    if (scene != "all")
-        return renderScene(scene, target) ? 0 : 1;
-    target.createDirectory();
-    for (const auto& [name, stage] : kScenes)
-        if (! renderScene(name, target.getChildFile(name + ".png")))
-            return 1;
-    return 0;
+    if (scene != "installer")
+        std::cout << "typeface: " << velmora::editor::editorFont(13.0f).getTypefaceName() << "\n";
+    const auto result = scene == "installer" ? renderInstallerArt(target)
+                      : scene == "all"       ? renderAllScenes(target)
+                                             : renderScene(scene, target);
+    return result.wasOk() ? 0 : velmora::tools::reportError(result.getErrorMessage());
 }
