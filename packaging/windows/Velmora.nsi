@@ -99,6 +99,15 @@ Var InstalledVersion ; "" when none is installed
     ${EndIf}
 !macroend
 
+; The key earlier releases wrote is removed only when it is theirs: another product may go by
+; the same name.
+!macro DELETE_EARLIER_KEY
+    ReadRegStr $0 HKLM "${EARLIER_UNINSTALL_KEY}" "Publisher"
+    ${If} $0 == "${PUBLISHER}"
+        DeleteRegKey HKLM "${EARLIER_UNINSTALL_KEY}"
+    ${EndIf}
+!macroend
+
 ; Waits, with Retry and Cancel, until no program has the installed module loaded: a loaded module
 ; cannot be opened for writing. Cancel (and /S) ends the run before anything changed.
 !macro REFUSE_WHILE_MODULE_IS_LOADED
@@ -147,7 +156,7 @@ Section "${PRODUCT}"
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
-    DeleteRegKey HKLM "${EARLIER_UNINSTALL_KEY}"
+    !insertmacro DELETE_EARLIER_KEY
     ${GetSize} "${PLUGIN_DIR}" "/S=0K" $0 $1 $2
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -179,5 +188,5 @@ Section "Uninstall"
     RMDir "$INSTDIR"
     RMDir "$INSTDIR\.."
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
-    DeleteRegKey HKLM "${EARLIER_UNINSTALL_KEY}"
+    !insertmacro DELETE_EARLIER_KEY
 SectionEnd

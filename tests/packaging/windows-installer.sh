@@ -5,7 +5,8 @@
 # Windows host tool loading the installed bundle; a silent install and uninstall while the host
 # tool has the module loaded (refused, nothing changed) and after it exits; setups of an older
 # and a newer version made here (an older one refuses, the same one repairs, a newer one
-# upgrades); the key of earlier releases replaced; a silent uninstall that leaves everything else.
+# upgrades); the key of earlier releases replaced, another product's of that name left; a silent
+# uninstall that leaves everything else.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/builds.sh
@@ -155,3 +156,15 @@ check "the bundle is gone" test ! -e "$installed"
 check "the uninstall key is gone" has_no_key
 check "a file beside the bundle stays" test -f "$vst3_folder/notes.txt"
 check "another plug-in stays" test -f "$vst3_folder/Other.vst3/module"
+
+# Another product's key under the name earlier releases used: neither read nor removed.
+is_another_products_key() {
+    local publisher
+    publisher=$(registry_value Publisher "$earlier_uninstall_key") && [ "$publisher" = "Another Company" ]
+}
+check "another product's key under the name Velmora" wine reg add "$earlier_uninstall_key" /v DisplayVersion /d 99.0.0 /f
+check "with its own publisher" wine reg add "$earlier_uninstall_key" /v Publisher /d "Another Company" /f
+check "the setup installs beside it, not taking its version for Velmora's" wine "$setup" /S
+check "and leaves that key" is_another_products_key
+check "a silent uninstall" uninstall
+check "leaves that key too" is_another_products_key
