@@ -25,11 +25,10 @@ juce::String oneDecimal(double value);
 // million: "20", "12.3457", "3.12e-05", "-1.23457e+06".
 juce::String generalNumber(double value);
 
-// A finite double as JUCE's JSON and XML writers lay it out: a whole number with ".0" ("20.0"),
-// up to 16 significant digits without trailing zeros ("0.3481"), exponent notation from a
-// million and up to 1e-5 ("1.5e-7", "-2.5e6"), unless those digits would read back as
-// another double; then as many digits as it takes ("0.30000000000000004",
-// "1.7976931348623157e308"). Every text reads back as the same double, the sign of zero too.
+// A finite double in the fewest digits that read back as the same double (the sign of zero
+// too), laid out as JUCE's JSON and XML writers lay numbers out: fixed notation from above 1e-5
+// to below a million, with a point and at least one digit after it ("20.0", "9.7",
+// "0.30000000000000004"), exponent notation outside ("1.5e-7", "1.0e6", "-2.5e6").
 std::string serialisedDouble(double value);
 
 // The whole text, around spaces, as a finite number ("-52.37", "+3", "1e1"), or nothing ("nan",

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <charconv>
 #include <random>
 
@@ -42,13 +43,54 @@ juce::var sampleDocument(std::mt19937_64& random)
     return juce::var(o);
 }
 
+// A JSON text cut at its numbers: the text between them with the form of each number (whole,
+// with a point, with an exponent), and the numbers as doubles.
+struct CutAtNumbers
+{
+    std::string skeleton;
+    std::vector<double> numbers;
+};
+
+CutAtNumbers cutAtNumbers(const std::string& text)
+{
+    CutAtNumbers cut;
+    for (std::size_t i = 0; i < text.size();)
+    {
+        if (text[i] == '"') // a string, escapes and all
+        {
+            const auto start = i++;
+            while (text[i] != '"')
+                i += text[i] == '\\' ? 2 : 1;
+            cut.skeleton += text.substr(start, ++i - start);
+        }
+        else if (text[i] == '-' || std::isdigit(static_cast<unsigned char>(text[i])))
+        {
+            double number = 0.0;
+            const auto end = static_cast<std::size_t>(std::from_chars(text.data() + i, text.data() + text.size(), number).ptr - text.data());
+            const auto token = text.substr(i, end - i);
+            cut.numbers.push_back(number);
+            cut.skeleton += token.find('.') == std::string::npos ? "#" : "#.";
+            cut.skeleton += token.find('e') == std::string::npos ? "" : "e";
+            i = end;
+        }
+        else
+            cut.skeleton += text[i++];
+    }
+    return cut;
+}
+
+// Laid out as JUCE's writer lays it out, number for number the same values (the link's digits
+// may be fewer).
 TEST(JsonText, IsLaidOutAsJuceLaysItOut)
 {
     std::mt19937_64 random(11);
     for (int i = 0; i < 2000; ++i)
     {
         const auto document = sampleDocument(random);
-        ASSERT_EQ(link::toJsonText(document), juce::JSON::toString(document, true, 15));
+        const auto ours = cutAtNumbers(link::toJsonText(document).toStdString());
+        const auto juces = cutAtNumbers(juce::JSON::toString(document, true, 15).toStdString());
+        ASSERT_EQ(ours.skeleton, juces.skeleton);
+        ASSERT_EQ(ours.numbers, juces.numbers) << link::toJsonText(document);
     }
 }
 

@@ -32,7 +32,8 @@ void expectTheSameTextsEverywhere()
         { 20.0, "20.0" }, { -120.0, "-120.0" }, { 0.3481, "0.3481" }, { -52.37000274658203, "-52.37000274658203" },
         { 1.5e-7, "1.5e-7" }, { 1e6, "1.0e6" }, { 1.0000000000000002, "1.0000000000000002" },
         { 0.1 + 0.2, "0.30000000000000004" }, { std::numeric_limits<double>::max(), "1.7976931348623157e308" },
-        { -0.0, "-0.0" }, { 1e-5, "1.0e-5" }, { 123456.789, "123456.789" },
+        { -0.0, "-0.0" }, { 1e-5, "1.0e-5" }, { 123456.789, "123456.789" }, { 9.7, "9.7" }, { 0.1, "0.1" },
+        { 1.5e-5, "0.000015" }, { -2.5e6, "-2.5e6" }, { 5e-324, "5.0e-324" },
     };
     for (const auto& [value, expected] : serialised)
         EXPECT_EQ(plugin::text::serialisedDouble(value), expected) << value;
@@ -50,25 +51,52 @@ double readBack(const std::string& text)
     return value;
 }
 
-TEST(NumberText, SerialisedDoublesAreLaidOutAsJuceLaysThemOutWhereThatNamesTheDouble)
+// Whether some text of `significantDigits` significant digits reads back as `value`.
+bool someTextOfDigitsNames(double value, int significantDigits)
+{
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::scientific, significantDigits - 1).ptr;
+    return readBack({ digits, end }) == value;
+}
+
+int significantDigitsOf(const std::string& text)
+{
+    const auto mantissa = text.substr(0, text.find('e'));
+    const auto first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos)
+        return 1;
+    const auto last = mantissa.find_last_of("123456789");
+    return static_cast<int>(last - first + 1) - (mantissa.find('.', first) < last ? 1 : 0);
+}
+
+// What a player reads: the same double, in the fewest digits that name it (one digit fewer names
+// another double), laid out as JUCE lays numbers out (a point in every number; exponent notation
+// exactly where JUCE uses it). Where JUCE's 16 digits name the double, they are never shorter.
+TEST(NumberText, SerialisedDoublesAreTheShortestTextsThatNameThemInJucesLayout)
 {
     std::mt19937_64 random(7);
     std::uniform_real_distribution<double> mantissa(-10.0, 10.0);
     std::uniform_int_distribution<int> exponent(-12, 12);
-    int laidOutAsJuce = 0;
+    int shorterThanJuce = 0;
     for (int i = 0; i < 20'000; ++i)
     {
-        const double value = i % 7 == 0 ? std::round(mantissa(random) * 1000.0) : mantissa(random) * std::pow(10.0, exponent(random));
+        const double value = i % 7 == 0 ? std::round(mantissa(random) * 1000.0) / 10.0 : mantissa(random) * std::pow(10.0, exponent(random));
         const auto text = plugin::text::serialisedDouble(value);
         ASSERT_EQ(readBack(text), value) << text;
+        const int digits = significantDigitsOf(text);
+        if (digits > 1)
+            ASSERT_FALSE(someTextOfDigitsNames(value, digits - 1)) << text;
+
         const auto juceText = juce::var(value).toString().toStdString();
+        ASSERT_EQ(text.find('e') == std::string::npos, juceText.find('e') == std::string::npos) << text << " " << juceText;
+        ASSERT_NE(text.find('.'), std::string::npos) << text;
         if (readBack(juceText) == value)
         {
-            ASSERT_EQ(text, juceText) << value;
-            ++laidOutAsJuce;
+            ASSERT_LE(text.size(), juceText.size()) << text << " " << juceText;
+            shorterThanJuce += text.size() < juceText.size() ? 1 : 0;
         }
     }
-    EXPECT_GT(laidOutAsJuce, 15'000); // JUCE's 16 digits name most doubles
+    EXPECT_GT(shorterThanJuce, 0); // 9.7 and its like, where JUCE writes 9.699999999999999
 }
 
 TEST(NumberText, ReadsOnlyWholeFiniteNumbers)
