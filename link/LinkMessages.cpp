@@ -8,8 +8,7 @@ namespace velmora::link
 {
 namespace
 {
-constexpr double kLowestLevelDb = plugin::kNoLevelDb, kHighestLevelDb = 24.0;
-constexpr double kMaxAgeMs = 250.0;
+constexpr double kLowestLevelDb = plugin::kNoLevelDb;
 
 class Fields
 {

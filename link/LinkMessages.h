@@ -26,6 +26,11 @@ struct Envelope
 // [1, 1].
 std::optional<Envelope> parseEnvelope(const juce::var& message);
 
+// The loudest level a "monitor" or "reference" may carry (dBFS), and the oldest it may be (ms):
+// a level beyond either is dropped.
+inline constexpr double kHighestLevelDb = 24.0;
+inline constexpr double kMaxAgeMs = 250.0;
+
 // "monitor": one 100 ms level of the song's separated vocal for the live chart.
 struct MonitorLevel
 {

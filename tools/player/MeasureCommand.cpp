@@ -78,13 +78,15 @@ int runMeasure(const MeasureOptions& options)
     ProgressDisplay progress;
     for (std::size_t window = 0; window < session->track->size(); ++window)
     {
-        const double ageMs = session->clock->waitForWindowEnd(window);
+        const auto ageMs = session->clock->waitForWindowEnd(window);
         if (interrupted() && ! started)
             return 130;
         if (interrupted())
             return reportMeasurement(link.ask(cancelMessage(session->identity), port), *report);
+        if (! ageMs)
+            continue; // too late for the link
 
-        session->sendMonitor(window, ageMs);
+        session->sendMonitor(window, *ageMs);
         if (! started && window + 1 >= leadWindows)
         {
             const auto answer = link.ask(startMessage(session->identity, report->curve, options.percent, options.durationSeconds), port);
@@ -96,7 +98,7 @@ int runMeasure(const MeasureOptions& options)
         if (! started)
             continue;
 
-        session->sendReference(window, ageMs);
+        session->sendReference(window, *ageMs);
         if (window % kPollEveryWindows == 0)
         {
             link.send(pollMessage(session->identity), port);

@@ -35,7 +35,8 @@ int runMonitor(const SongOptions& options)
     std::cout << "streaming " << session->track->size() / 10.0 << " s of levels to " << session->instance.instanceId
               << " on port " << session->instance.port << "\n";
     for (std::size_t window = 0; window < session->track->size() && ! interrupted(); ++window)
-        session->sendMonitor(window, session->clock->waitForWindowEnd(window));
+        if (const auto ageMs = session->clock->waitForWindowEnd(window))
+            session->sendMonitor(window, *ageMs);
     return 0;
 }
 

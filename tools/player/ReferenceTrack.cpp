@@ -1,15 +1,19 @@
 #include "ReferenceTrack.h"
 
+#include "link/LinkMessages.h"
+
+#include <algorithm>
+
 namespace velmora::player
 {
-namespace
-{
-constexpr double kMaxAgeMs = 250.0;
-} // namespace
 
 ReferenceTrack::ReferenceTrack(const AudioClip& vocal)
     : levelsDb(windowLevelsDb(vocal, static_cast<std::size_t>(vocal.sampleRate * kWindowMs / 1000.0 + 0.5)))
 {
+    // A float file can go above full scale; the link takes levels up to +24 dBFS, so a louder
+    // window is sent at that ceiling rather than dropped by the plug-in.
+    for (auto& level : levelsDb)
+        level = std::min(level, link::kHighestLevelDb);
 }
 
 SongClock::SongClock(juce::int64 startEpochMs)
@@ -17,12 +21,15 @@ SongClock::SongClock(juce::int64 startEpochMs)
 {
 }
 
-double SongClock::waitForWindowEnd(std::size_t window) const
+std::optional<double> SongClock::waitForWindowEnd(std::size_t window) const
 {
     const double end = windowEndMs(window);
     for (double now = juce::Time::getMillisecondCounterHiRes(); now < end; now = juce::Time::getMillisecondCounterHiRes())
         juce::Thread::sleep(juce::jmax(1, static_cast<int>(end - now)));
-    return juce::jlimit(0.0, kMaxAgeMs, juce::Time::getMillisecondCounterHiRes() - end);
+    const double ageMs = juce::jmax(0.0, juce::Time::getMillisecondCounterHiRes() - end);
+    if (ageMs > link::kMaxAgeMs)
+        return std::nullopt;
+    return ageMs;
 }
 
 } // namespace velmora::player

@@ -2,11 +2,14 @@
 
 #include "WavFile.h"
 
+#include <optional>
+
 namespace velmora::player
 {
 
-// The song's separated vocal as the player streams it: raw RMS of consecutive 100 ms windows,
-// with the player's own voice activity (a level from -50 dBFS up).
+// The song's separated vocal as the player streams it: raw RMS of consecutive 100 ms windows
+// (at most +24 dBFS, the link's ceiling), with the player's own voice activity (a level from
+// -50 dBFS up).
 class ReferenceTrack
 {
 public:
@@ -32,8 +35,9 @@ public:
     explicit SongClock(juce::int64 startEpochMs);
 
     double windowEndMs(std::size_t window) const { return startMs + (static_cast<double>(window) + 1.0) * ReferenceTrack::kWindowMs; }
-    // Sleeps until the end of the window; returns how many ms ago it ended (0 to 250).
-    double waitForWindowEnd(std::size_t window) const;
+    // Sleeps until the end of the window; returns how many ms ago it ended (0 to 250), or
+    // nothing when that was longer ago: too late for the link, the window is skipped.
+    std::optional<double> waitForWindowEnd(std::size_t window) const;
 
 private:
     double startMs; // on juce::Time::getMillisecondCounterHiRes()
