@@ -38,6 +38,13 @@ void StagedPlugin::sing(double seconds, bool measuring)
     waitForChartPoint();
 }
 
+void StagedPlugin::pause(double seconds)
+{
+    for (int i = 0; i < juce::roundToInt(seconds * 10.0); ++i)
+        step(false, false);
+    waitForChartPoint();
+}
+
 // The worker appends a chart point on its first turn after the clock moved on by 100 ms.
 void StagedPlugin::waitForChartPoint()
 {
@@ -46,15 +53,16 @@ void StagedPlugin::waitForChartPoint()
     {
         const auto points = plugin.getChartSnapshot().points;
         if (! points.empty() && points.back().timeMs >= clock.nowMs())
-            return;
+            return waitForWorker(); // and the status it publishes right after
         juce::Thread::sleep(5);
     }
 }
 
-void StagedPlugin::step(bool measuring)
+void StagedPlugin::step(bool measuring, bool playing)
 {
-    clock.advance(100.0);
-    const bool resting = Melody::isResting(frameIndex);
+    clock.advance(100.0 - msIntoWindow);
+    msIntoWindow = 0.0;
+    const bool resting = ! playing || Melody::isResting(frameIndex);
     const double liveDb = Melody::levelDb(frameIndex);
     const double amplitude = resting ? 0.0 : std::sqrt(2.0) * std::pow(10.0, liveDb / 20.0);
     const double frequency = Melody::frequencyHz(frameIndex);
@@ -71,12 +79,13 @@ void StagedPlugin::step(bool measuring)
         plugin.processBlock(block, midi);
     }
 
-    const WindowLevel level { ++seq, resting ? plugin::kNoLevelDb : liveDb + referenceAboveLiveDb, 0.0, ! resting, true };
+    const WindowLevel level { ++seq, resting ? plugin::kNoLevelDb : liveDb + referenceAboveLiveDb, 0.0, ! resting, playing };
     link.send(monitorMessage(identity, level), port);
     if (measuring)
         link.send(referenceMessage(identity, level), port);
     waitForWorker();
-    ++frameIndex;
+    if (playing)
+        ++frameIndex;
 }
 
 // Datagrams are handled in order of arrival, whoever sent them: once a "discover" from a link
@@ -86,16 +95,11 @@ void StagedPlugin::waitForWorker()
     syncLink.ask(discoverMessage(), port);
 }
 
-juce::var StagedPlugin::startMeasurement(double durationSeconds)
+juce::var StagedPlugin::startMeasurement(double durationSeconds, double msAfterWindow)
 {
+    clock.advance(msAfterWindow);
+    msIntoWindow += msAfterWindow;
     return link.ask(startMessage(identity, quadraticGainCurve(), 60.0, durationSeconds), port);
-}
-
-void StagedPlugin::stopPlayback()
-{
-    WindowLevel stopped { ++seq, -30.0, 0.0, true, false };
-    link.send(referenceMessage(identity, stopped), port);
-    waitForWorker();
 }
 
 } // namespace velmora::player

@@ -19,10 +19,12 @@ public:
     // Sings for `seconds` in 100 ms steps; the player streams "monitor" levels of the original
     // vocal and, while `measuring`, "reference" levels too.
     void sing(double seconds, bool measuring);
-    // Opens a measurement of `durationSeconds`.
-    juce::var startMeasurement(double durationSeconds);
-    // The player reports that playback stopped.
-    void stopPlayback();
+    // Opens a measurement of `durationSeconds`, with a "start" that arrives `msAfterWindow`
+    // (0 to 100) after the last window ended, as a player's request comes at any moment.
+    juce::var startMeasurement(double durationSeconds, double msAfterWindow = 0.0);
+    // The player pauses the song for `seconds`: it goes on sending "monitor" levels marked as
+    // not playing, and the singer stops while the host goes on running.
+    void pause(double seconds);
     // The player moves on to another song.
     void switchSong(const juce::String& songId) { identity.songId = songId; }
     // The player's next measurement goes by this id.
@@ -37,7 +39,7 @@ public:
     void waitForWorker();
 
 private:
-    void step(bool measuring);
+    void step(bool measuring, bool playing = true);
     void waitForChartPoint();
 
     const double referenceAboveLiveDb;
@@ -47,6 +49,7 @@ private:
     PlayerIdentity identity;
     int port = 0;
     int frameIndex = 0;
+    double msIntoWindow = 0.0; // how far the clock is into the window now running
     double seq = 0.0;
     juce::AudioBuffer<float> block { 2, 480 };
 };
