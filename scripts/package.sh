@@ -60,7 +60,8 @@ singer_guide() {
         {
             printf '<!DOCTYPE html>\n<html lang="%s">\n<head>\n<meta charset="utf-8">\n<title>%s</title>\n' "$language" "$title"
             printf '<style>body{font-family:sans-serif;max-width:52em;margin:2em auto;padding:0 1em;line-height:1.5}img{max-width:100%%}table{border-collapse:collapse}td,th{border:1px solid #999;padding:.3em .6em;vertical-align:top}</style>\n</head>\n<body>\n'
-            /usr/bin/python3 -m markdown -x tables "docs/guide/$language.md"
+            # The Markdown links the other language's .md; beside it here is its HTML.
+            /usr/bin/python3 -m markdown -x tables "docs/guide/$language.md" | sed -E 's/href="(zh|en)\.md"/href="guide.\1.html"/g'
             printf '</body>\n</html>\n'
         } > "$1/guide.$language.html"
     done

@@ -1,5 +1,6 @@
-// The singer's guide (docs/guide) against the plug-in: it explains every message the plug-in can
-// show, and its pictures are what the current build draws.
+// The singer's guide (docs/guide), in Chinese and in English, against the plug-in: each explains
+// every message the plug-in can show, its links and pictures are there, the release files it
+// names are this version's, and its pictures are what the current build draws.
 
 #include "editor/BalanceEditor.h"
 #include "editor/EditorTexts.h"
@@ -13,11 +14,17 @@ namespace velmora
 namespace
 {
 const juce::File kGuide = juce::File(VELMORA_SOURCE_DIR).getChildFile("docs/guide");
+const char* const kLanguages[] = { "zh", "en" };
+const char* const kScenes[] = { "idle", "monitoring", "measuring", "complete", "error" };
 
-TEST(Guide, ExplainsEveryMessageInChinese)
+juce::String guideIn(const char* language)
 {
-    const auto guide = kGuide.getChildFile("zh.md").loadFileAsString();
-    ASSERT_TRUE(guide.isNotEmpty());
+    return kGuide.getChildFile(juce::String(language) + ".md").loadFileAsString();
+}
+
+// Every text the plug-in can show: the link's messages, the pieces of a result, the window's own.
+juce::StringArray everyMessage()
+{
     juce::StringArray messages;
     for (const auto* message : link::texts::every)
         messages.add(message->messageText());
@@ -26,8 +33,60 @@ TEST(Guide, ExplainsEveryMessageInChinese)
         messages.add(juce::String::fromUTF8(piece).trim());
     for (const char* text : editor::texts::every)
         messages.add(juce::String::fromUTF8(text).trim());
-    for (const auto& message : messages)
-        EXPECT_TRUE(guide.contains(message)) << message;
+    return messages;
+}
+
+// The targets of the Markdown links and pictures, "[text](target)" and "![text](target)".
+juce::StringArray linkTargets(const juce::String& markdown)
+{
+    juce::StringArray targets;
+    for (int at = markdown.indexOf("]("); at >= 0; at = markdown.indexOf(at + 2, "]("))
+        targets.add(markdown.substring(at + 2, markdown.indexOfChar(at + 2, ')')));
+    return targets;
+}
+
+TEST(Guide, ExplainsEveryMessageInBothLanguages)
+{
+    for (const char* language : kLanguages)
+    {
+        const auto guide = guideIn(language);
+        ASSERT_TRUE(guide.isNotEmpty()) << language;
+        for (const auto& message : everyMessage())
+            EXPECT_TRUE(guide.contains(message)) << language << ": " << message;
+    }
+}
+
+// Links lead somewhere in the sources as they are (the README, the source archive), and both
+// guides show every picture.
+TEST(Guide, LinksAndPicturesAreThere)
+{
+    for (const char* language : kLanguages)
+    {
+        const auto targets = linkTargets(guideIn(language));
+        for (const auto& target : targets)
+            if (! target.startsWith("http"))
+                EXPECT_TRUE(kGuide.getChildFile(target).exists()) << language << ": " << target;
+        for (const char* scene : kScenes)
+            EXPECT_TRUE(targets.contains("images/" + juce::String(scene) + ".png")) << language << ": " << scene;
+    }
+}
+
+// "Velmora-0.2.2-windows-x64-setup.exe" and the like: the files of this release.
+TEST(Guide, NamesTheReleaseFilesOfThisVersion)
+{
+    for (const char* language : kLanguages)
+    {
+        const auto guide = guideIn(language);
+        int named = 0;
+        for (const char* prefix : { "Velmora-", "velmora_" })
+            for (int at = guide.indexOf(prefix); at >= 0; at = guide.indexOf(at + 1, prefix), ++named)
+            {
+                const auto version = guide.substring(at + juce::String(prefix).length()).upToFirstOccurrenceOf("_", false, false)
+                                         .upToFirstOccurrenceOf("-", false, false);
+                EXPECT_EQ(version, link::kVersion) << language << ": " << guide.substring(at, at + 40);
+            }
+        EXPECT_GE(named, 3) << language; // the setup, the zip and the Debian package
+    }
 }
 
 // Whether two pictures of the window are the same outside the chart's plot, whose curves depend
@@ -49,7 +108,7 @@ TEST(Guide, PicturesComeFromTheCurrentBuild)
     const auto drawn = juce::File::createTempFile("velmora-guide");
     const auto run = test::runTool(VELMORA_RENDER_PATH, { "all", drawn.getFullPathName() });
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    for (const char* scene : { "idle", "monitoring", "measuring", "complete", "error" })
+    for (const char* scene : kScenes)
     {
         const auto name = juce::String(scene) + ".png";
         const auto committed = juce::ImageFileFormat::loadFrom(kGuide.getChildFile("images").getChildFile(name));
