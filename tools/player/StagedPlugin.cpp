@@ -6,6 +6,10 @@ namespace
 {
 constexpr double kSampleRate = 48000.0;
 constexpr int kBlocksPerFrame = 10;
+// How long the worker may take, on a machine as busy as a shared build machine gets, before
+// staging goes on without it.
+constexpr int kPatienceMs = 30'000;
+constexpr int kPollMs = 5;
 
 // A sung line: notes of 400 ms on a pentatonic figure, phrases of 3.2 s with 0.8 s rests,
 // swelling between -26 and -14 dBFS.
@@ -26,8 +30,8 @@ struct Melody
 StagedPlugin::StagedPlugin(double referenceAboveLive) : referenceAboveLiveDb(referenceAboveLive)
 {
     plugin.prepareToPlay(kSampleRate, block.getNumSamples());
-    for (int i = 0; i < 200 && (port = plugin.getLinkPort()) == 0; ++i)
-        juce::Thread::sleep(5);
+    for (int waited = 0; waited < kPatienceMs && (port = plugin.getLinkPort()) == 0; waited += kPollMs)
+        juce::Thread::sleep(kPollMs);
     identity = { plugin.getInstanceId(), "render-player", "demo-song", "1", "render-session" };
 }
 
@@ -45,16 +49,21 @@ void StagedPlugin::pause(double seconds)
     waitForChartPoint();
 }
 
+void StagedPlugin::settle()
+{
+    clock.advance(100.0);
+    waitForChartPoint();
+}
+
 // The worker appends a chart point on its first turn after the clock moved on by 100 ms.
 void StagedPlugin::waitForChartPoint()
 {
-    constexpr int kPatienceMs = 5000;
-    for (int waited = 0; waited < kPatienceMs; waited += 5)
+    for (int waited = 0; waited < kPatienceMs; waited += kPollMs)
     {
         const auto points = plugin.getChartSnapshot().points;
         if (! points.empty() && points.back().timeMs >= clock.nowMs())
             return waitForWorker(); // and the status it publishes right after
-        juce::Thread::sleep(5);
+        juce::Thread::sleep(kPollMs);
     }
 }
 
@@ -89,10 +98,14 @@ void StagedPlugin::step(bool measuring, bool playing)
 }
 
 // Datagrams are handled in order of arrival, whoever sent them: once a "discover" from a link
-// of its own is answered, everything the player sent before is in.
+// of its own is answered, everything the player sent before is in. The answer is awaited however
+// late it comes, so that it never answers the next call instead.
 void StagedPlugin::waitForWorker()
 {
-    syncLink.ask(discoverMessage(), port);
+    syncLink.send(discoverMessage(), port);
+    for (int waited = 0; waited < kPatienceMs; waited += kPollMs)
+        if (syncLink.receive(kPollMs).isObject())
+            return;
 }
 
 juce::var StagedPlugin::startMeasurement(double durationSeconds, double msAfterWindow)

@@ -25,6 +25,10 @@ public:
     // The player pauses the song for `seconds`: it goes on sending "monitor" levels marked as
     // not playing, and the singer stops while the host goes on running.
     void pause(double seconds);
+    // Time runs on to the next window's end with nothing new, so that the chart's newest point
+    // and the published status hold all the last window brought: the worker may have taken its
+    // point for that window before the window's audio and levels were in.
+    void settle();
     // The player moves on to another song.
     void switchSong(const juce::String& songId) { identity.songId = songId; }
     // The player's next measurement goes by this id.

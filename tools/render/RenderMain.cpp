@@ -20,7 +20,7 @@ using velmora::player::StagedPlugin;
 
 // Each scene is a moment a singer sees, the singer mid-phrase unless the scene says otherwise.
 // A player's "start" comes at any moment between two windows, so the measuring heading shows
-// the seconds as they really read ("7.76312 / 20"), not whole ones.
+// the seconds as they really read ("7.86313 / 20"), not whole ones.
 constexpr double kStartAfterWindowMs = 36.875;
 
 const std::map<juce::String, std::function<void(StagedPlugin&)>> kScenes = {
@@ -28,11 +28,11 @@ const std::map<juce::String, std::function<void(StagedPlugin&)>> kScenes = {
     { "idle", [](StagedPlugin&) {} },
     // The player streams the song's original vocal while the singer sings.
     { "monitoring", [](StagedPlugin& s) { s.sing(22.0, false); } },
-    // 7.8 s into a 20 s measurement.
+    // 7.9 s into a 20 s measurement.
     { "measuring", [](StagedPlugin& s) { s.sing(13.0, false); s.startMeasurement(20.0, kStartAfterWindowMs); s.sing(7.8, true); } },
     // Just after a 10 s measurement ended with a result.
     { "complete", [](StagedPlugin& s) { s.sing(6.0, false); s.startMeasurement(10.0, kStartAfterWindowMs); s.sing(10.5, true); } },
-    // The player paused the song 3 s into a measurement, 1.5 s ago; the singer stopped.
+    // The player paused the song 3 s into a measurement, about 1.5 s ago; the singer stopped.
     { "error", [](StagedPlugin& s) { s.sing(6.0, false); s.startMeasurement(20.0, kStartAfterWindowMs); s.sing(3.0, true); s.pause(1.5); } },
 };
 
@@ -45,6 +45,7 @@ juce::Result renderScene(const juce::String& scene, const juce::File& png)
 {
     StagedPlugin staged;
     kScenes.at(scene)(staged);
+    staged.settle(); // the meters and the heading show all of the last window, however busy the machine
 
     velmora::editor::BalanceEditor editor(staged.processor());
     editor.refresh();
