@@ -1,9 +1,7 @@
 #include "editor/BalanceEditor.h"
 
 #include "editor/EditorFonts.h"
-#include "editor/EditorPainting.h"
 #include "editor/EditorTexts.h"
-#include "editor/LevelChart.h"
 #include "editor/Palette.h"
 #include "link/LinkProtocol.h"
 #include "plugin/ParameterLayout.h"
@@ -53,7 +51,7 @@ BalanceEditor::BalanceEditor(plugin::BalanceProcessor& processorToShow)
     for (const int seconds : kWindowSecondsChoices)
         windowBox.addItem(juce::String(seconds) + utf8(" 秒"), seconds);
     windowBox.setSelectedId(kDefaultWindowSeconds);
-    windowBox.onChange = [this] { repaint(); };
+    windowBox.onChange = [this] { showChanges(); };
     windowBox.setColour(juce::ComboBox::backgroundColourId, palette::controlColour);
     windowBox.setColour(juce::ComboBox::textColourId, palette::textColour);
 
@@ -120,7 +118,21 @@ void BalanceEditor::timerCallback()
     cancelButton.setEnabled(measuring);
     gateSlider.setEnabled(! measuring);
     pathSlider.setEnabled(! measuring);
-    repaint();
+    showChanges();
+}
+
+// Lays out the window from the copies and the view state, and repaints where it changed.
+void BalanceEditor::showChanges()
+{
+    auto nextPanel = PanelPicture::of(snapshot, status);
+    auto nextChart = ChartPicture::of({ chartArea, snapshot.points, lastSnapshotMs, clearedAtMs, frozen, hoverX,
+                                        static_cast<double>(windowBox.getSelectedId()) });
+    auto changed = changedAreas(panel, nextPanel, getWidth());
+    changed.add(changedAreas(chart, nextChart, getWidth()));
+    panel = std::move(nextPanel);
+    chart = std::move(nextChart);
+    for (const auto& area : changed)
+        repaint(area);
 }
 
 // The status message, or in "idle" a hint that depends on whether the player is streaming.
@@ -135,7 +147,7 @@ void BalanceEditor::toggleFreeze()
 {
     frozen = ! frozen;
     freezeButton.setButtonText(utf8(frozen ? "继续滚动" : "冻结图表"));
-    repaint();
+    showChanges();
 }
 
 void BalanceEditor::clearChart()
@@ -143,26 +155,24 @@ void BalanceEditor::clearChart()
     clearedAtMs = balanceProcessor.getClock().nowMs();
     snapshot.points.clear();
     lastSnapshotMs = clearedAtMs;
-    repaint();
+    showChanges();
 }
 
 void BalanceEditor::mouseMove(const juce::MouseEvent& event)
 {
     hoverX = chartArea.contains(event.position) ? event.position.x : -1.0f;
-    repaint();
+    showChanges();
 }
 
 void BalanceEditor::mouseExit(const juce::MouseEvent&)
 {
     hoverX = -1.0f;
-    repaint();
+    showChanges();
 }
 
 void BalanceEditor::paint(juce::Graphics& g)
 {
-    const ChartView view { chartArea, snapshot.points, lastSnapshotMs, clearedAtMs, frozen, hoverX,
-                           static_cast<double>(windowBox.getSelectedId()) };
-    paintEditor(g, getWidth(), snapshot, status, [&view](juce::Graphics& graphics) { paintChart(graphics, view); });
+    paintEditor(g, getWidth(), panel, [this](juce::Graphics& graphics) { paintChart(graphics, chart); });
 }
 
 void BalanceEditor::resized()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "editor/EditorPainting.h"
 #include "editor/GainLookAndFeel.h"
+#include "editor/LevelChart.h"
 #include "plugin/BalanceProcessor.h"
 
 namespace velmora::editor
@@ -9,7 +11,9 @@ namespace velmora::editor
 // The plug-in's window, 1040 x 690 and not resizable: two knobs for the parameters, the live
 // level chart with freeze, clear and window length, the meters, the status text and the
 // cancel button. Message thread only: it reads the processor through two copying calls, 25
-// times a second, and writes into it only the cancel request and the parameters.
+// times a second, and writes into it only the cancel request and the parameters. Each tick, and
+// each action of the singer, lays out what the window shows anew and repaints only the parts
+// whose picture changed: while nothing moves, nothing is drawn.
 class BalanceEditor final : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -35,6 +39,7 @@ private:
     void toggleFreeze();
     void clearChart();
     juce::String statusText() const;
+    void showChanges();
 
     using SliderAttachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
@@ -53,6 +58,8 @@ private:
     double clearedAtMs = 0.0;    // older history is hidden
     bool frozen = false;
     float hoverX = -1.0f;        // over the plot, else -1
+    PanelPicture panel;          // what paint draws, laid out from the above
+    ChartPicture chart;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceEditor)
 };

@@ -62,4 +62,13 @@ int hoverBoxX(float hoverX);
 // Width of the progress bar: the elapsed share of 480 pixels, at least 1.
 float progressWidth(double elapsedSeconds, double durationSeconds);
 
+// An area to repaint, widened to `rightEdge`. JUCE's software renderer draws a shape that
+// crosses the right edge of the area it paints a shade off in that area's last column, so a
+// repainted area must end where no shape crosses it: at the window's right edge, or at the
+// plot's, at which every paint clips the curves alike.
+inline juce::Rectangle<int> reachingRight(juce::Rectangle<int> area, int rightEdge)
+{
+    return area.withRight(rightEdge);
+}
+
 } // namespace velmora::editor

@@ -15,11 +15,32 @@ using namespace palette;
 
 constexpr double kNoDifferenceBelowDb = -100.0;
 
+// The places of what changes.
+const juce::Rectangle<int> kBadgeArea { 709, 19, 221, 26 }; // the dot and the text beside it
+const juce::Rectangle<float> kReferenceMeterArea { 858.0f, 194.0f, 35.0f, 185.0f };
+const juce::Rectangle<float> kLiveMeterArea { 949.0f, 194.0f, 35.0f, 185.0f };
+const juce::Rectangle<int> kDifferenceArea { 843, 469, 158, 30 };
+const juce::Rectangle<int> kHeadingArea { 364, 534, 410, 26 };
+const juce::Rectangle<float> kProgressArea { 364.0f, 641.0f, 480.0f, 3.0f }; // at its widest
+
 juce::String utf8(const char* text) { return juce::String::fromUTF8(text); }
 
 bool isState(const juce::var& status, const char* state) { return status["state"].toString() == state; }
 
-void paintHeader(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot)
+// A meter's caption above its well, and its value below.
+juce::Rectangle<int> meterCaptionArea(juce::Rectangle<float> meter)
+{
+    const auto m = meter.toType<int>();
+    return { m.getX() - 18, m.getY() - 25, m.getWidth() + 36, 20 };
+}
+
+juce::Rectangle<int> meterValueArea(juce::Rectangle<float> meter)
+{
+    const auto m = meter.toType<int>();
+    return { m.getX() - 22, m.getBottom() + 10, m.getWidth() + 44, 24 };
+}
+
+void paintHeader(juce::Graphics& g, int width, const PanelPicture& picture)
 {
     g.setGradientFill(juce::ColourGradient(headerTopColour, 0.0f, 0.0f, headerBottomColour, 0.0f, 90.0f, false));
     g.fillRect(0, 0, width, 88);
@@ -31,14 +52,10 @@ void paintHeader(juce::Graphics& g, int width, const plugin::ChartSnapshot& snap
     g.setColour(mutedTextColour);
     g.drawText(utf8("人声与伴奏 · 实时电平对比"), 30, 57, 360, 20, juce::Justification::left, true);
 
-    const auto badgeColour = snapshot.referenceConnected ? referenceCurveColour : mutedTextColour;
-    g.setColour(badgeColour);
+    g.setColour(picture.referenceConnected ? referenceCurveColour : mutedTextColour);
     g.fillEllipse(709.0f, 29.0f, 7.0f, 7.0f);
     setEditorFont(g, 13.0f);
-    const char* badge = ! snapshot.referenceConnected ? texts::badgeWaiting
-                      : snapshot.referencePlaying    ? texts::badgeConnected
-                                                     : texts::badgePaused;
-    g.drawText(utf8(badge), 725, 19, 205, 26, juce::Justification::left, true);
+    g.drawText(utf8(picture.badge), 725, 19, 205, 26, juce::Justification::left, true);
 
     setEditorFont(g, 11.0f);
     g.setColour(mutedTextColour);
@@ -74,22 +91,20 @@ void drawMeter(juce::Graphics& g, juce::Rectangle<float> area, double db, bool a
         g.fillRoundedRectangle(inner.getX(), barTop, inner.getWidth(), barHeight, 3.0f);
     }
 
-    const int x = static_cast<int>(area.getX()), y = static_cast<int>(area.getY());
-    const int w = static_cast<int>(area.getWidth()), h = static_cast<int>(area.getHeight());
     setEditorFont(g, 11.0f);
     g.setColour(mutedTextColour);
-    g.drawText(label, x - 18, y - 25, w + 36, 20, juce::Justification::centred, true);
+    g.drawText(label, meterCaptionArea(area), juce::Justification::centred, true);
     setEditorFont(g, 16.0f, true);
     g.setColour(colour);
-    g.drawText(formatDb(db, active), x - 22, y + h + 10, w + 44, 24, juce::Justification::centred, true);
+    g.drawText(formatDb(db, active), meterValueArea(area), juce::Justification::centred, true);
 }
 
 void paintLevelPanel(juce::Graphics& g, const LatestLevels& latest)
 {
     g.setColour(levelPanelColour);
     g.fillRoundedRectangle(831.0f, 151.0f, 181.0f, 355.0f, 8.0f);
-    drawMeter(g, { 858.0f, 194.0f, 35.0f, 185.0f }, latest.referenceDb, latest.referenceActive, referenceCurveColour, utf8("原唱"));
-    drawMeter(g, { 949.0f, 194.0f, 35.0f, 185.0f }, latest.liveDb, latest.liveActive, liveCurveColour, utf8("宿主"));
+    drawMeter(g, kReferenceMeterArea, latest.referenceDb, latest.referenceActive, referenceCurveColour, utf8("原唱"));
+    drawMeter(g, kLiveMeterArea, latest.liveDb, latest.liveActive, liveCurveColour, utf8("宿主"));
 
     setEditorFont(g, 10.0f);
     g.setColour(mutedTextColour);
@@ -100,23 +115,22 @@ void paintLevelPanel(juce::Graphics& g, const LatestLevels& latest)
     const auto difference = latest.difference();
     g.setColour(! difference ? mutedTextColour : *difference >= 0.0 ? liveCurveColour : referenceCurveColour);
     setEditorFont(g, 21.0f, true);
-    g.drawText(differenceText(difference), 843, 469, 158, 30, juce::Justification::centred, true);
+    g.drawText(differenceText(difference), kDifferenceArea, juce::Justification::centred, true);
 }
 
-void paintResultCard(juce::Graphics& g, const juce::var& status)
+void paintResultCard(juce::Graphics& g, const PanelPicture& picture)
 {
     g.setColour(separatorColour);
     g.drawHorizontalLine(522, 26.0f, 1012.0f);
 
     setEditorFont(g, 13.0f);
     g.setColour(textColour);
-    g.drawText(resultHeading(status), 364, 534, 410, 26, juce::Justification::left, true);
+    g.drawText(picture.heading, kHeadingArea, juce::Justification::left, true);
 
-    if (isState(status, link::state::measuring))
+    if (picture.progressWidth)
     {
         g.setColour(liveCurveColour);
-        const auto width = progressWidth(status["elapsedSeconds"], status["durationSeconds"]);
-        g.fillRoundedRectangle(364.0f, 641.0f, width, 3.0f, 1.0f);
+        g.fillRoundedRectangle(kProgressArea.withWidth(*picture.progressWidth), 1.0f);
     }
 }
 
@@ -159,15 +173,47 @@ juce::String resultHeading(const juce::var& status)
     return utf8(isState(status, link::state::complete) ? texts::headingComplete : texts::headingOtherwise);
 }
 
-void paintEditor(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot, const juce::var& status,
+PanelPicture PanelPicture::of(const plugin::ChartSnapshot& snapshot, const juce::var& status)
+{
+    const char* badge = ! snapshot.referenceConnected ? texts::badgeWaiting
+                      : snapshot.referencePlaying    ? texts::badgeConnected
+                                                     : texts::badgePaused;
+    std::optional<float> progress;
+    if (isState(status, link::state::measuring))
+        progress = editor::progressWidth(status["elapsedSeconds"], status["durationSeconds"]);
+    return { badge, snapshot.referenceConnected, LatestLevels::of(snapshot.points), resultHeading(status), progress };
+}
+
+juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPicture& after, int width)
+{
+    const auto& a = before.latest;
+    const auto& b = after.latest;
+    juce::RectangleList<int> changed;
+    const auto add = [&changed, width](juce::Rectangle<int> area) { changed.add(reachingRight(area, width)); };
+    if (before.badge != after.badge || before.referenceConnected != after.referenceConnected)
+        add(kBadgeArea);
+    if (a.referenceDb != b.referenceDb || a.referenceActive != b.referenceActive)
+        add(kReferenceMeterArea.toType<int>().getUnion(meterValueArea(kReferenceMeterArea)));
+    if (a.liveDb != b.liveDb || a.liveActive != b.liveActive)
+        add(kLiveMeterArea.toType<int>().getUnion(meterValueArea(kLiveMeterArea)));
+    if (a.difference() != b.difference())
+        add(kDifferenceArea);
+    if (before.heading != after.heading)
+        add(kHeadingArea);
+    if (before.progressWidth != after.progressWidth)
+        add(kProgressArea.getSmallestIntegerContainer());
+    return changed;
+}
+
+void paintEditor(juce::Graphics& g, int width, const PanelPicture& picture,
                  const std::function<void(juce::Graphics&)>& paintChartHere)
 {
     g.fillAll(backgroundColour);
-    paintHeader(g, width, snapshot);
+    paintHeader(g, width, picture);
     paintLegend(g);
     paintChartHere(g);
-    paintLevelPanel(g, LatestLevels::of(snapshot.points));
-    paintResultCard(g, status);
+    paintLevelPanel(g, picture.latest);
+    paintResultCard(g, picture);
     paintFooter(g);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorTexts.h"
 #include "plugin/ChartState.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -28,9 +29,30 @@ juce::String differenceText(std::optional<double> difference);
 // The heading of the result card for this status document.
 juce::String resultHeading(const juce::var& status);
 
+// What the window shows outside the chart, worked out from the editor's copies: equal pictures
+// draw the same pixels, so the window repaints only the parts whose picture changed.
+struct PanelPicture
+{
+    static PanelPicture of(const plugin::ChartSnapshot& snapshot, const juce::var& status);
+
+    const char* badge = texts::badgeWaiting; // the player's badge in the header
+    bool referenceConnected = false;
+    LatestLevels latest;
+    juce::String heading;
+    std::optional<float> progressWidth; // while measuring
+};
+
+// Where `before` and `after` differ on a window `width` wide.
+juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPicture& after, int width);
+
 // Everything of the window that is not a child control, in drawing order; `paintChartHere`
-// draws the chart in its place. Message thread; reads only the editor's copies.
-void paintEditor(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot, const juce::var& status,
+// draws the chart in its place. Message thread.
+void paintEditor(juce::Graphics& g, int width, const PanelPicture& picture,
                  const std::function<void(juce::Graphics&)>& paintChartHere);
+inline void paintEditor(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot, const juce::var& status,
+                        const std::function<void(juce::Graphics&)>& paintChartHere)
+{
+    paintEditor(g, width, PanelPicture::of(snapshot, status), paintChartHere);
+}
 
 } // namespace velmora::editor
