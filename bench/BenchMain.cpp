@@ -2,6 +2,7 @@
 //   velmora_bench [--out docs/benchmarks.md] [Google Benchmark flags]
 
 #include "SystemMeasurements.h"
+#include "WindowMeasurements.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -110,7 +111,8 @@ int main(int argc, char** argv)
 
     auto figures = manyNamesRatio(reporter.recorded);
     for (auto&& measured : { velmora::bench::workerCpu(10.0), velmora::bench::sixteenWorkersCpu(10.0),
-                             velmora::bench::pollRoundTrip(1000), velmora::bench::editorPaint(200) })
+                             velmora::bench::pollRoundTrip(1000), velmora::bench::editorPaint(250),
+                             velmora::bench::windowCpu(20.0, 3) })
         figures.insert(figures.end(), measured.begin(), measured.end());
     for (const auto& f : figures)
         std::printf("%-40s %10.3f %s\n", f.what.toRawUTF8(), f.value, f.unit.toRawUTF8());

@@ -1,6 +1,5 @@
 #include "SystemMeasurements.h"
 
-#include "editor/BalanceEditor.h"
 #include "measurement/Percentile.h"
 #include "player/GainCurves.h"
 #include "player/StagedPlugin.h"
@@ -20,13 +19,6 @@ juce::StringArray threads()
     for (const auto& task : juce::File("/proc/self/task").findChildFiles(juce::File::findDirectories, false))
         ids.add(task.getFileName());
     return ids;
-}
-
-// CPU seconds a thread has used so far: the scheduler's own count, in nanoseconds.
-double threadCpuSeconds(const juce::String& thread)
-{
-    const auto schedstat = juce::File("/proc/self/task").getChildFile(thread).getChildFile("schedstat").loadFileAsString();
-    return schedstat.upToFirstOccurrenceOf(" ", false, false).getDoubleValue() / 1e9;
 }
 
 // The threads that `make` starts, its processors' workers: those that are new after it ran.
@@ -64,11 +56,18 @@ double workersShareOver(const juce::StringArray& workers, double seconds, const 
 
 void idle() { juce::Thread::sleep(100); }
 
+} // namespace
+
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
-} // namespace
+
+double threadCpuSeconds(const juce::String& thread)
+{
+    const auto schedstat = juce::File("/proc/self/task").getChildFile(thread).getChildFile("schedstat").loadFileAsString();
+    return schedstat.upToFirstOccurrenceOf(" ", false, false).getDoubleValue() / 1e9; // nanoseconds
+}
 
 std::vector<Figure> workerCpu(double seconds)
 {
@@ -120,26 +119,6 @@ std::vector<Figure> pollRoundTrip(int polls)
     }
     return { { "poll round trip, median", measurement::percentile(roundTrips, 0.5), "ms", "<= 8 ms" },
              { "poll round trip, 99th percentile", measurement::percentile(roundTrips, 0.99), "ms", "<= 15 ms" } };
-}
-
-std::vector<Figure> editorPaint(int paints)
-{
-    player::StagedPlugin staged;
-    staged.sing(22.0, false);
-    editor::BalanceEditor editor(staged.processor());
-    editor.refresh();
-
-    juce::Image image(juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
-    std::vector<double> durations;
-    for (int i = 0; i < paints; ++i)
-    {
-        juce::Graphics g(image);
-        const auto start = Clock::now();
-        editor.paintEntireComponent(g, true);
-        durations.push_back(millisecondsSince(start));
-    }
-    return { { "editor paint, median", measurement::percentile(durations, 0.5), "ms", "<= 8 ms" },
-             { "editor paint, worst", *std::max_element(durations.begin(), durations.end()), "ms", "" } };
 }
 
 } // namespace velmora::bench

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <chrono>
+
 namespace velmora::bench
 {
 
@@ -23,7 +25,10 @@ std::vector<Figure> sixteenWorkersCpu(double seconds);
 // Poll round trips over loopback through the real worker: median and 99th percentile.
 std::vector<Figure> pollRoundTrip(int polls);
 
-// Full editor paints at 1040 x 690 with both curves full: median and worst.
-std::vector<Figure> editorPaint(int paints);
+// CPU seconds a thread of this process has used so far (Linux): the scheduler's own count.
+double threadCpuSeconds(const juce::String& thread);
+
+// Wall-clock milliseconds since `start`.
+double millisecondsSince(std::chrono::steady_clock::time_point start);
 
 } // namespace velmora::bench
