@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -47,6 +48,76 @@ inline std::optional<double> parseFiniteNumber(std::string_view text)
     if (error != std::errc() || stop != text.data() + text.size() || ! std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+namespace detail
+{
+// The ASCII character a keyboard in full-width mode (Chinese, Japanese) types in place of
+// `codePoint`: the full-width forms U+FF01 to U+FF5E of "!" to "~", the ideographic space and
+// full stop, and the minus sign U+2212; 0 for any other.
+constexpr char asciiFormOf(char32_t codePoint)
+{
+    if (codePoint >= 0xff01 && codePoint <= 0xff5e)
+        return static_cast<char>(codePoint - 0xfee0);
+    switch (codePoint)
+    {
+        case 0x3000: return ' ';
+        case 0x3002: return '.';
+        case 0x2212: return '-';
+        default: return 0;
+    }
+}
+
+// `utf8` with every character asciiFormOf knows written in its ASCII form, the rest as it was.
+inline std::string withAsciiForms(std::string_view utf8)
+{
+    std::string text;
+    for (std::size_t i = 0; i < utf8.size(); ++i)
+    {
+        const auto byte = [&utf8](std::size_t k) { return static_cast<unsigned char>(utf8[k]); };
+        // Every character asciiFormOf knows takes three bytes: 1110xxxx 10xxxxxx 10xxxxxx.
+        if ((byte(i) & 0xf0) == 0xe0 && i + 2 < utf8.size() && (byte(i + 1) & 0xc0) == 0x80 && (byte(i + 2) & 0xc0) == 0x80)
+        {
+            const auto codePoint = static_cast<char32_t>(((byte(i) & 0x0fu) << 12) | ((byte(i + 1) & 0x3fu) << 6) | (byte(i + 2) & 0x3fu));
+            if (const char ascii = asciiFormOf(codePoint); ascii != 0)
+            {
+                text += ascii;
+                i += 2;
+                continue;
+            }
+        }
+        text += utf8[i];
+    }
+    return text;
+}
+
+// Whether `text` ends with `ending` in ASCII letters of either case, whatever the locale.
+inline bool endsWithIgnoringCase(std::string_view text, std::string_view ending)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return text.size() >= ending.size()
+        && std::equal(ending.begin(), ending.end(), text.end() - static_cast<std::ptrdiff_t>(ending.size()),
+                      [&lower](char a, char b) { return lower(a) == lower(b); });
+}
+} // namespace detail
+
+// What a singer types into a knob, in dB: "-50.5", "-50,5", "-50,5 dB", "-45dBFS", on any
+// keyboard; in full-width mode a Chinese one types "－５０，５" or "－５０。５ ｄＢ", read as
+// their ASCII forms. Nothing for what is no number ("loud", "1,000.5", "-50..5", "- 50",
+// "-50 dBu"). UTF-8; free of JUCE, for the host tool too, which checks what it types with it.
+inline std::optional<double> parseTypedDb(std::string_view utf8)
+{
+    auto number = detail::withAsciiForms(utf8);
+    number.erase(number.find_last_not_of(" \t\r\n") + 1);
+    for (const std::string_view unit : { "dBFS", "dB" })
+        if (detail::endsWithIgnoringCase(number, unit))
+        {
+            number.erase(number.size() - unit.size());
+            break;
+        }
+    if (number.find('.') == std::string::npos)
+        std::replace(number.begin(), number.end(), ',', '.'); // a decimal comma; "1,000.5" stays unreadable
+    return parseFiniteNumber(number);
 }
 
 } // namespace velmora::plugin::text

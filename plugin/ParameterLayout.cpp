@@ -3,7 +3,6 @@
 #include "plugin/NumberText.h"
 
 #include <cmath>
-#include <cstring>
 
 namespace velmora::plugin
 {
@@ -20,20 +19,11 @@ juce::String dbText(float db, int maximumLength)
     return maximumLength > 0 ? text.substring(0, maximumLength) : text;
 }
 
-// What a singer types: "-50.5", "-50,5", "-50,5 dB", "-45dBFS". Anything else is not a number
-// (NaN), which leaves the parameter as it is (keepFinite).
+// What a singer types (text::parseTypedDb). Anything else is not a number (NaN), which leaves
+// the parameter as it is (keepFinite).
 float dbFromText(const juce::String& typed)
 {
-    auto number = typed.trim();
-    for (const char* unit : { "dBFS", "dB" })
-        if (number.endsWithIgnoreCase(unit))
-        {
-            number = number.dropLastCharacters(static_cast<int>(std::strlen(unit))).trimEnd();
-            break;
-        }
-    if (! number.containsChar('.'))
-        number = number.replaceCharacter(',', '.'); // a decimal comma; "1,000.5" stays unreadable
-    const auto db = text::parseFiniteNumber(number.toStdString());
+    const auto db = text::parseTypedDb(typed.toStdString());
     return db ? static_cast<float>(*db) : std::numeric_limits<float>::quiet_NaN();
 }
 

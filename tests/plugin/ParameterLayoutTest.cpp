@@ -24,16 +24,22 @@ void expectKnobTextsEverywhere()
     EXPECT_EQ(path->getText(path->convertTo0to1(-0.01f), 0), "-0.01");
     EXPECT_EQ(gate->getText(gate->convertTo0to1(-50.5f), 4), "-50.");
 
+    // Typed on any keyboard; in full-width mode a Chinese keyboard types "－４６", "５０，５",
+    // "５０。５" (its full stop), full-width letters and the ideographic space.
     struct Typed { const char* text; float db; };
     for (const auto& typed : { Typed { "-50.5", -50.5f }, Typed { "-50,5", -50.5f }, Typed { " -50,5 dB ", -50.5f },
                                Typed { "-50.5dB", -50.5f }, Typed { "-33,33 dBFS", -33.33f }, Typed { "-30 db", -30.0f },
-                               Typed { "-70", -70.0f }, Typed { "-99", -70.0f } })
-        EXPECT_EQ(gate->convertFrom0to1(gate->getValueForText(typed.text)), typed.db) << typed.text;
+                               Typed { "-70", -70.0f }, Typed { "-99", -70.0f }, Typed { "－４６", -46.0f },
+                               Typed { "－５０，５", -50.5f }, Typed { "－５０。５", -50.5f }, Typed { "－５０．２５", -50.25f },
+                               Typed { "　－３３，３３　ｄＢＦＳ　", -33.33f }, Typed { "－３０ｄｂ", -30.0f },
+                               Typed { "−40.5", -40.5f }, Typed { "－５０,5", -50.5f } })
+        EXPECT_EQ(gate->convertFrom0to1(gate->getValueForText(juce::String::fromUTF8(typed.text))), typed.db) << typed.text;
 
-    // What is no number leaves the knob where it is.
+    // What is no number leaves the knob where it is, in either width.
     host.set(parameterIds::gateDb, -52.25f);
-    for (const char* garbage : { "", "loud", "1,000.5", "-50..5", "nan", "- 50", "-50 dBu", "0x10" })
-        EXPECT_EQ(gate->convertFrom0to1(gate->getValueForText(garbage)), -52.25f) << garbage;
+    for (const char* garbage : { "", "loud", "1,000.5", "-50..5", "nan", "- 50", "-50 dBu", "0x10", "ｌｏｕｄ", "－５０。。５",
+                                 "１，０００．５", "－　５０", "－５０ ｄＢｕ", "。", "，", "－", "四十五", "－５０、５" })
+        EXPECT_EQ(gate->convertFrom0to1(gate->getValueForText(juce::String::fromUTF8(garbage))), -52.25f) << garbage;
 }
 
 TEST(ParameterLayout, KnobTextsUseADecimalPointAndReadEitherSeparator)
