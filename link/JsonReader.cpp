@@ -128,11 +128,10 @@ private:
     {
         auto* object = new juce::DynamicObject();
         value = juce::var(object);
-        int members = 0;
         return readItems('}', [&] {
             std::string name;
             juce::var member;
-            if (++members > kMaxObjectMembers || ! readString(name) || name.empty())
+            if (! readString(name) || name.empty())
                 return false;
             skipWhitespace();
             if (! accept(':'))

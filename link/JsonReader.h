@@ -7,10 +7,6 @@
 namespace velmora::link
 {
 
-// The most members an object may have. The link's largest object, the status document, has 29;
-// a datagram of 8191 bytes could otherwise carry more than a thousand.
-inline constexpr int kMaxObjectMembers = 64;
-
 // Reads `text` as exactly one RFC 8259 JSON value of the link, as a strict parser (a browser's,
 // .NET's, Python's) reads it, into the values JUCE's own parser would give for it: objects with
 // the members the link knows (link/LinkKeys.h) in order (a repeated name keeps its first place
@@ -23,8 +19,10 @@ inline constexpr int kMaxObjectMembers = 64;
 // "- 5", "01", ".5" or text after the value; strings are well-formed UTF-8 without raw control
 // characters, and "\u" escapes of surrogates come in pairs. Arrays and objects nest no deeper
 // than `maxNesting`, and the reader never recurses deeper either. Refused too, as RFC 8259
-// allows: numbers above a double's range, objects of more than kMaxObjectMembers members, and
-// what JUCE's values cannot hold (a member named "" and the character U+0000).
+// allows: numbers above a double's range, and what JUCE's values cannot hold (a member named ""
+// and the character U+0000). An object may have any number of members: one the link does not
+// know costs a look-up among the link's keys, and one it knows is one of a few dozen kept, so
+// the time to read a text grows with its length alone.
 //
 // JUCE's own parser reads numbers with too few digits (0.0025000000000000005 as 0.0025, or
 // worse on MinGW), wraps long integers, keeps the two halves of an escaped surrogate pair,

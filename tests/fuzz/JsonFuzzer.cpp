@@ -78,9 +78,9 @@ std::optional<std::string> difference(const juce::var& value, const Json& strict
     return differs();
 }
 
-// Whether JSON text stays within what the link reads (see readJson): nesting, members per object,
-// numbers within a double's range, no member named "" and no U+0000; false for text that is no
-// JSON. A SAX reading counts the members as written, repeated names too.
+// Whether JSON text stays within what the link reads (see readJson): nesting, numbers within a
+// double's range, no member named "" and no U+0000; false for text that is no JSON. A SAX
+// reading sees the text as written, repeated names too.
 class WithinTheLinksLimits final : public nlohmann::json_sax<Json>
 {
 public:
@@ -98,18 +98,18 @@ public:
     bool number_float(number_float_t value, const string_t&) override { return keep(std::isfinite(value)); }
     bool string(string_t& text) override { return keep(text.find('\0') == string_t::npos); }
     bool binary(binary_t&) override { return keep(false); }
-    bool start_object(std::size_t) override { members.push_back(0); return nest(); }
-    bool key(string_t& name) override { return keep(! name.empty() && name.find('\0') == string_t::npos && ++members.back() <= velmora::link::kMaxObjectMembers); }
-    bool end_object() override { members.pop_back(); return true; }
-    bool start_array(std::size_t) override { members.push_back(0); return nest(); }
-    bool end_array() override { members.pop_back(); return true; }
+    bool start_object(std::size_t) override { return nest(); }
+    bool key(string_t& name) override { return keep(! name.empty() && name.find('\0') == string_t::npos); }
+    bool end_object() override { --depth; return true; }
+    bool start_array(std::size_t) override { return nest(); }
+    bool end_array() override { --depth; return true; }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
 
 private:
     bool keep(bool allowed) { within = within && allowed; return true; }
-    bool nest() { return keep(static_cast<int>(members.size()) <= velmora::link::kMaxJsonNesting); }
+    bool nest() { return keep(++depth <= velmora::link::kMaxJsonNesting); }
 
-    std::vector<int> members; // per open object or array
+    int depth = 0; // open objects and arrays
     bool within = true;
 };
 } // namespace

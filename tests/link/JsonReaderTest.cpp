@@ -71,19 +71,27 @@ TEST(JsonReader, KeepsOnlyTheMembersTheLinkKnows)
     EXPECT_FALSE(read(R"({"x1": [1,], "songId": "s"})").has_value());
 }
 
-TEST(JsonReader, RefusesObjectsWithMoreMembersThanAnyMessage)
+// A datagram's object may have as many members as its 8191 bytes hold: a member the link does
+// not know costs no more than reading it, and a repeated one takes the last value.
+TEST(JsonReader, ReadsObjectsOfAsManyMembersAsADatagramHolds)
 {
     const auto object = [](int members, const std::string& name) {
-        std::string text = "{";
+        std::string text = R"({"type": "discover", "v": 1)";
         for (int i = 0; i < members; ++i)
-            text += (i > 0 ? ", \"" : "\"") + (name.empty() ? "m" + std::to_string(i) : name) + "\": " + std::to_string(i);
+            text += ", \"" + (name.empty() ? "m" + std::to_string(i) : name) + "\": " + std::to_string(i);
         return text + "}";
     };
-    for (const auto& name : { std::string(), std::string("seq") }) // other names, or one name repeated
+    for (const int members : { 64, 65, 500 })
     {
-        EXPECT_TRUE(read(object(link::kMaxObjectMembers, name)).has_value()) << name;
-        EXPECT_FALSE(read(object(link::kMaxObjectMembers + 1, name)).has_value()) << name;
-        EXPECT_FALSE(read("[" + object(link::kMaxObjectMembers + 1, name) + "]").has_value()) << name;
+        const auto others = object(members, "");
+        ASSERT_LT(others.size(), 8192u);
+        const auto read = parseDatagram(others.data(), static_cast<int>(others.size()));
+        ASSERT_TRUE(read.isObject()) << members;
+        EXPECT_EQ(read.getDynamicObject()->getProperties().size(), 2) << members; // only the link's own names
+        EXPECT_EQ(read["type"], "discover") << members;
+
+        const auto repeated = parsed(object(members, "seq"));
+        EXPECT_EQ(static_cast<int>(repeated["seq"]), members - 1) << members;
     }
 }
 
