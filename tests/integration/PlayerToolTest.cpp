@@ -11,6 +11,7 @@
 #include "support/Pixels.h"
 #include "support/PlayerTool.h"
 #include "support/Signals.h"
+#include "support/WavFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ protected:
     void SetUp() override
     {
         folder.createDirectory();
-        const auto original = demo::separatedVocal(14.0, 48000.0);
+        const auto original = demo::separatedVocal(kVocalSeconds, 48000.0);
         demo::SingerPath path;
         path.levelOffsetDb = kOffsetDb;
         juce::String error;
@@ -81,6 +82,7 @@ protected:
     }
 
     static constexpr double kOffsetDb = -6.0;
+    static constexpr double kVocalSeconds = 14.0;
     const juce::File folder = juce::File::createTempFile("velmora-player-test");
 };
 
@@ -145,10 +147,7 @@ TEST_F(PlayerToolTest, FindsTheAlignmentOfALateTakeAsTheRealTimeRunDoes)
     demo::SingerPath late;
     late.levelOffsetDb = kOffsetDb;
     late.latencyMs = 600.0;
-    juce::String error;
-    const auto original = player::readWav(juce::File(vocal()), error);
-    ASSERT_TRUE(original) << error;
-    const auto take = written("late.wav", demo::liveVocalBus(*original, late));
+    const auto take = written("late.wav", demo::liveVocalBus(demo::separatedVocal(kVocalSeconds, 48000.0), late));
 
     const auto realTime = measureInRealTime(take);
     const auto offline = analyze(take);
@@ -188,6 +187,38 @@ TEST_F(PlayerToolTest, AnalysisExplainsWhatIsWrong)
         EXPECT_EQ(run.exitCode, 1) << c.args.joinIntoString(" ");
         EXPECT_TRUE(run.output.contains(c.says)) << c.says << "\n" << run.output;
         EXPECT_FALSE(run.output.contains("recommended")) << run.output;
+    }
+}
+
+// WAV files whose header claims more than they hold, 2 s: one cut short (its header says 60 s),
+// and two written to a pipe (data size 0xFFFFFFFF; 16-bit, once about 8.6 GB asked for, and
+// 8-bit, once a length error). Every tool that reads WAV files reads the 2 s, says so, and goes
+// on: the host tool streams 2 s, the analysis finds the take too short, monitor and measure
+// look for an instance (none here).
+TEST_F(PlayerToolTest, EveryToolReadsAWavFileAsWhatItHolds)
+{
+    struct Lie { const char* name; test::WavSpec spec; const char* says; };
+    const Lie lies[] = {
+        { "cut short", { 1, 16, false, 60 * 48000 * 2 }, " is shorter than its header says (60.0 s); reading the 2.0 s it holds" },
+        { "16-bit, piped", { 1, 16, false, 0xffffffffu }, "'s header gives no length, as when it is written to a pipe; reading the 2.0 s it holds" },
+        { "8-bit, piped", { 1, 8, false, 0xffffffffu }, "'s header gives no length, as when it is written to a pipe; reading the 2.0 s it holds" },
+    };
+    for (const auto& lie : lies)
+    {
+        const auto file = test::wavFile(lie.spec, test::sineBytes(2.0, lie.spec.bits));
+        const auto warning = "warning: " + file.getFileName() + lie.says;
+        const struct { ToolRun run; int exitCode; const char* says; } runs[] = {
+            { test::runHost({ "stream", test::bundlePath(), "--wav", test::hostPath(file), "--block", "480" }), 0, "blocks: 200" },
+            { player({ "analyze", "--live", file.getFullPathName(), "--reference", vocal(), "--duration", "10" }), 1, "beyond the take (2.0 s long)" },
+            { player({ "monitor", "--wav", file.getFullPathName() }), 1, "no Velmora instance answered" },
+            { player({ "measure", "--wav", file.getFullPathName() }), 1, "no Velmora instance answered" },
+        };
+        for (const auto& r : runs)
+        {
+            EXPECT_EQ(r.run.exitCode, r.exitCode) << lie.name << "\n" << r.run.output;
+            EXPECT_TRUE(r.run.output.contains(warning) && r.run.output.contains(r.says)) << lie.name << ": " << r.says << "\n" << r.run.output;
+        }
+        file.deleteFile();
     }
 }
 

@@ -1,6 +1,10 @@
 // Every tool as a newcomer mistypes it: each mistake on the command line is refused with an
-// error that names the option, exit status 2, before anything is read, sent or written.
+// error that names the option, exit status 2, before anything is read, sent or written. And
+// what the tools do to the machine when they cannot do what they were asked: an old file
+// survives a failed write.
 
+#include "demo/DemoMaterial.h"
+#include "player/WavFile.h"
 #include "support/HostTool.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +103,39 @@ TEST(ToolOptions, AnOutputThatCannotBeWrittenIsNamed)
         EXPECT_TRUE(run.output.contains("error: cannot write " + out.getFullPathName())) << scene << "\n" << run.output;
     }
     file.deleteFile();
+}
+
+// A write that fails half way (here at a limit on file sizes, as on a full disk) leaves the old
+// file as it was, and the tool says it could not write it: a picture, a plot, a WAV file.
+TEST(ToolOptions, AFailedWriteKeepsTheOldFile)
+{
+    const auto folder = juce::File::createTempFile("velmora-failed-write");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto vocal = folder.getChildFile("vocal.wav"), png = folder.getChildFile("picture.png"),
+               wav = folder.getChildFile("separated-vocal.wav");
+    juce::String error;
+    ASSERT_TRUE(player::writeWav(vocal, demo::separatedVocal(14.0, 48000.0), error)) << error;
+    const struct { juce::StringArray command; juce::File written; } cases[] = {
+        { { VELMORA_RENDER_PATH, "complete", png.getFullPathName() }, png },
+        { { VELMORA_PLAYER_PATH, "analyze", "--live", vocal.getFullPathName(), "--reference", vocal.getFullPathName(), "--duration", "10",
+            "--plot", png.getFullPathName() },
+          png },
+        { { VELMORA_DEMO_PATH, folder.getFullPathName(), "--seconds", "10" }, wav },
+    };
+    for (const auto& c : cases)
+    {
+        const auto shown = c.command.joinIntoString(" ");
+        ASSERT_TRUE(c.written.replaceWithText("the file before"));
+        // The link's capture (VELMORA_LINK_CAPTURE) could not write its lines under the limit either.
+        juce::StringArray limited { "sh", "-c", "unset VELMORA_LINK_CAPTURE; trap '' XFSZ; ulimit -f 8; exec \"$@\"", "sh" };
+        limited.addArray(c.command);
+        const auto run = test::runTool(limited);
+        EXPECT_EQ(run.exitCode, 1) << shown << "\n" << run.output;
+        EXPECT_TRUE(run.output.contains("error: cannot write " + c.written.getFullPathName())) << run.output;
+        EXPECT_EQ(c.written.loadFileAsString(), "the file before") << shown;
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, c.written.getFileNameWithoutExtension() + "*"), 1) << shown;
+    }
+    folder.deleteRecursively();
 }
 
 TEST(ToolOptions, HelpShowsTheDefaultsAndSucceeds)

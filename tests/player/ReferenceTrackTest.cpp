@@ -21,7 +21,7 @@ AudioClip sineClip(double amplitude, double seconds, int channels = 1)
 
 TEST(ReferenceTrack, LevelsAreTheRawRmsOfWhole100MsWindows)
 {
-    const ReferenceTrack track(sineClip(0.5, 1.05, 2));
+    const ReferenceTrack track(*readerOf(sineClip(0.5, 1.05, 2)));
     ASSERT_EQ(track.size(), 10u); // the last 50 ms make no window
     for (size_t i = 0; i < track.size(); ++i)
         EXPECT_NEAR(track.levelDb(i), 20.0 * std::log10(0.5 / std::sqrt(2.0)), 1e-3);
@@ -30,11 +30,11 @@ TEST(ReferenceTrack, LevelsAreTheRawRmsOfWhole100MsWindows)
 
 TEST(ReferenceTrack, SilenceIsTheFloorAndNotActive)
 {
-    const ReferenceTrack silent(sineClip(0.0, 0.2));
+    const ReferenceTrack silent(*readerOf(sineClip(0.0, 0.2)));
     EXPECT_EQ(silent.levelDb(0), -120.0);
     EXPECT_FALSE(silent.isActive(0));
 
-    const ReferenceTrack quiet(sineClip(std::sqrt(2.0) * std::pow(10.0, -50.5 / 20.0), 0.1));
+    const ReferenceTrack quiet(*readerOf(sineClip(std::sqrt(2.0) * std::pow(10.0, -50.5 / 20.0), 0.1)));
     EXPECT_FALSE(quiet.isActive(0)); // the player's activity starts at -50 dBFS
 }
 
@@ -42,7 +42,7 @@ TEST(ReferenceTrack, SilenceIsTheFloorAndNotActive)
 // ceiling, which the plug-in takes, instead of a level it drops without a word.
 TEST(ReferenceTrack, LevelsAboveTheLinksCeilingAreSentAtIt)
 {
-    const ReferenceTrack loud(sineClip(60.0, 0.2));
+    const ReferenceTrack loud(*readerOf(sineClip(60.0, 0.2)));
     ASSERT_EQ(loud.size(), 2u);
     EXPECT_EQ(loud.levelDb(0), 24.0);
     EXPECT_TRUE(loud.isActive(0));

@@ -4,6 +4,7 @@
 // error plot beside it.
 
 #include "AccuracyReport.h"
+#include "common/FileWriting.h"
 #include "common/ToolOptions.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -41,11 +42,8 @@ int main(int argc, char* argv[])
 
     const auto plot = output.getSiblingFile("images").getChildFile(output.getFileNameWithoutExtension() + "-errors.png");
     const auto image = accuracy::drawErrorPlot(accuracy::summarise(outcomes, 0), accuracy::lengthCurves(outcomes, settings));
-    juce::PNGImageFormat png;
     plot.getParentDirectory().createDirectory();
-    plot.deleteFile();
-    juce::FileOutputStream stream(plot);
-    if (! stream.openedOk() || ! png.writeImageToStream(image, stream))
+    if (! tools::writeStreamBeside(plot, [&image](juce::OutputStream& stream) { return juce::PNGImageFormat().writeImageToStream(image, stream); }))
         return tools::reportError("cannot write " + plot.getFullPathName());
 
     const auto doc = accuracy::accuracyReport(outcomes, settings, firstSeed, plot.getRelativePathFrom(output.getParentDirectory()));

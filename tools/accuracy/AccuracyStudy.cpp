@@ -26,14 +26,14 @@ SongOutcome measureSong(std::uint64_t seed, VoiceRenderer& renderer, const std::
     SongOutcome outcome { planSong(seed, kSongSeconds), {} };
     const auto stems = renderStems(outcome.plan, renderer);
     const auto bus = liveVocalBus(outcome.plan, stems);
-    const player::ReferenceTrack reference(stems.original);
+    const player::ReferenceTrack reference(*player::readerOf(stems.original));
     for (const auto& setting : settings)
     {
         player::MeasurementSettings measurement;
         measurement.gateDb = setting.gateDb;
         measurement.startSeconds = kMeasurementStartSeconds;
         measurement.durationSeconds = setting.durationSeconds;
-        const auto session = player::measureOffline(bus, reference, measurement).session;
+        const auto session = player::measureOffline(*player::readerOf(bus), reference, measurement).session;
         SettingOutcome result;
         result.code = session.code;
         result.complete = session.state == "complete";

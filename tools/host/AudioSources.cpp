@@ -2,6 +2,8 @@
 
 #include "common/WavReading.h"
 
+#include <iostream>
+
 namespace velmora::host
 {
 namespace
@@ -46,7 +48,10 @@ std::unique_ptr<AudioSource> openSource(const StreamOptions& options, juce::Stri
     if (options.wav.empty())
         return std::make_unique<ToneSource>(options.tone, options.sampleRate);
 
-    auto reader = tools::openWav(juce::File::getCurrentWorkingDirectory().getChildFile(options.wav), error);
+    juce::String warning;
+    auto reader = tools::openWav(juce::File::getCurrentWorkingDirectory().getChildFile(options.wav), error, warning);
+    if (warning.isNotEmpty())
+        std::cerr << "warning: " << warning << "\n";
     return reader != nullptr ? std::make_unique<WavSource>(std::move(reader)) : nullptr;
 }
 

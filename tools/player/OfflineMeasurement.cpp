@@ -38,17 +38,22 @@ struct OfflinePlugin
     link::LinkRequestHandler handler { { instanceId, clock, shared, { gateDb, pathOffsetDb }, replies } };
     measurement::LinkWorker worker { handler, shared, { gateDb, pathOffsetDb }, clock };
     plugin::LevelAnalyzer analyzer;
+    juce::AudioBuffer<float> turn;
 
-    // One 10 ms turn's worth of audio through the analyzer, as processBlock feeds it.
-    void play(const AudioClip& bus, std::size_t from, std::size_t to)
+    // One 10 ms turn's worth of the live bus, samples [from, to), through the analyzer, as
+    // processBlock feeds it.
+    void play(juce::AudioFormatReader& bus, juce::int64 from, juce::int64 to)
     {
-        const int channels = static_cast<int>(std::min<std::size_t>(bus.channels.size(), 2));
-        const auto& left = bus.channels.front();
-        const auto& right = bus.channels[static_cast<std::size_t>(channels - 1)];
-        for (std::size_t i = from; i < to && i < bus.length(); ++i)
+        const int count = static_cast<int>(juce::jmin(to, bus.lengthInSamples) - from);
+        if (count <= 0)
+            return;
+        turn.setSize(2, count, false, false, true);
+        bus.read(&turn, 0, count, from, true, true);
+        const int channels = static_cast<int>(juce::jmin(bus.numChannels, 2u));
+        for (int i = 0; i < count; ++i)
         {
             plugin::LevelFrame frame;
-            if (! analyzer.processSample(left[i], right[i], channels, gateDb.load(), frame))
+            if (! analyzer.processSample(turn.getSample(0, i), turn.getSample(channels - 1, i), channels, gateDb.load(), frame))
                 continue;
             frame.timeMs = clock.nowMs();
             shared.live.publish(frame);
@@ -60,13 +65,13 @@ struct OfflinePlugin
 };
 } // namespace
 
-OfflineMeasurement measureOffline(const AudioClip& liveBus, const ReferenceTrack& reference, const MeasurementSettings& settings)
+OfflineMeasurement measureOffline(juce::AudioFormatReader& liveBus, const ReferenceTrack& reference, const MeasurementSettings& settings)
 {
     OfflinePlugin plugin(settings);
     plugin.analyzer.prepare(liveBus.sampleRate);
     const PlayerIdentity who { plugin.instanceId, "offline", "song", "1", "analysis" };
     // The samples up to the end of a turn, so that audio time keeps pace with the clock at any rate.
-    const auto samplesBefore = [&](std::size_t turn) { return static_cast<std::size_t>(std::llround(static_cast<double>(turn) * liveBus.sampleRate * kTurnMs / 1000.0)); };
+    const auto samplesBefore = [&](std::size_t turn) { return static_cast<juce::int64>(std::llround(static_cast<double>(turn) * liveBus.sampleRate * kTurnMs / 1000.0)); };
     const auto turnsPerWindow = static_cast<std::size_t>(ReferenceTrack::kWindowMs / kTurnMs);
     const auto startWindow = static_cast<std::size_t>(settings.startSeconds * 10.0 + 0.5);
     const double songStartMs = plugin.clock.nowMs();

@@ -30,8 +30,8 @@ struct OfflineMeasurement
 // Runs the plug-in's own analysis and measurement code over a take of the live vocal bus and
 // the song's separated vocal, without waiting: the level analyzer over the take at its own rate,
 // the reference levels as the player computes and streams them, and the request handler and
-// the link worker's turns every 10 ms, all on a clock moved by hand. The take and the vocal
-// start together; their rates must be equal.
-OfflineMeasurement measureOffline(const AudioClip& liveBus, const ReferenceTrack& reference, const MeasurementSettings& settings);
+// the link worker's turns every 10 ms, all on a clock moved by hand. The take (mono or stereo,
+// read a turn at a time) and the vocal start together; their rates must be equal.
+OfflineMeasurement measureOffline(juce::AudioFormatReader& liveBus, const ReferenceTrack& reference, const MeasurementSettings& settings);
 
 } // namespace velmora::player

@@ -25,8 +25,8 @@ void PlayerSession::sendReference(std::size_t window, double ageMs)
 std::unique_ptr<PlayerSession> openPlayerSession(const SongOptions& options, juce::String& error)
 {
     const auto wavFile = juce::File::getCurrentWorkingDirectory().getChildFile(options.wav);
-    const auto vocal = readWav(wavFile, error);
-    if (! vocal)
+    const auto vocal = openWavFile(wavFile, error);
+    if (vocal == nullptr)
         return nullptr;
 
     auto session = std::make_unique<PlayerSession>();

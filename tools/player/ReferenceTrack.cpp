@@ -3,12 +3,33 @@
 #include "link/LinkMessages.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::player
 {
+namespace
+{
+// The RMS level in dBFS (floor -120) of each whole window of `windowSamples`, across channels.
+std::vector<double> windowLevelsDb(juce::AudioFormatReader& audio, int windowSamples)
+{
+    std::vector<double> levels;
+    juce::AudioBuffer<float> window(static_cast<int>(audio.numChannels), windowSamples);
+    for (juce::int64 start = 0; start + windowSamples <= audio.lengthInSamples; start += windowSamples)
+    {
+        audio.read(&window, 0, windowSamples, start, true, true);
+        double energy = 0.0;
+        for (int channel = 0; channel < window.getNumChannels(); ++channel)
+            for (int i = 0; i < windowSamples; ++i)
+                energy += static_cast<double>(window.getSample(channel, i)) * window.getSample(channel, i);
+        energy /= static_cast<double>(windowSamples) * window.getNumChannels();
+        levels.push_back(10.0 * std::log10(std::max(energy, 1e-12)));
+    }
+    return levels;
+}
+} // namespace
 
-ReferenceTrack::ReferenceTrack(const AudioClip& vocal)
-    : levelsDb(windowLevelsDb(vocal, static_cast<std::size_t>(vocal.sampleRate * kWindowMs / 1000.0 + 0.5)))
+ReferenceTrack::ReferenceTrack(juce::AudioFormatReader& vocal)
+    : levelsDb(windowLevelsDb(vocal, static_cast<int>(vocal.sampleRate * kWindowMs / 1000.0 + 0.5)))
 {
     // A float file can go above full scale; the link takes levels up to +24 dBFS, so a louder
     // window is sent at that ceiling rather than dropped by the plug-in.

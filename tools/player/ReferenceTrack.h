@@ -16,7 +16,8 @@ public:
     static constexpr double kWindowMs = 100.0;
     static constexpr double kActiveFromDb = -50.0;
 
-    explicit ReferenceTrack(const AudioClip& vocal);
+    // The levels of the whole file or clip, read a window at a time.
+    explicit ReferenceTrack(juce::AudioFormatReader& vocal);
 
     std::size_t size() const { return levelsDb.size(); }
     double levelDb(std::size_t window) const { return levelsDb[window]; }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_audio_formats/juce_audio_formats.h>
 
-#include <optional>
+#include <memory>
 #include <vector>
 
 namespace velmora::player
@@ -17,14 +17,16 @@ struct AudioClip
     std::size_t length() const { return channels.empty() ? 0 : channels.front().size(); }
 };
 
-// Reads a WAV file with JUCE's reader (see tools/common/WavReading.h). On failure `error` says
-// why, in words a user can act on.
-std::optional<AudioClip> readWav(const juce::File& file, juce::String& error);
+// A reader of a WAV file (tools/common/WavReading.h): its length what the file holds, its
+// samples read block by block. When the header claims more than the file holds, says so on the
+// error stream. On failure `error` says why, in words a user can act on.
+std::unique_ptr<juce::AudioFormatReader> openWavFile(const juce::File& file, juce::String& error);
 
-// Writes 32-bit float samples with JUCE's writer.
+// A reader of `clip`, which must outlive it, for what reads audio block by block.
+std::unique_ptr<juce::AudioFormatReader> readerOf(const AudioClip& clip);
+
+// Writes 32-bit float samples with JUCE's writer, into a file beside `file` that then replaces
+// it, so that a failed write leaves the old file as it was.
 bool writeWav(const juce::File& file, const AudioClip& clip, juce::String& error);
-
-// The RMS level in dBFS (floor -120) of each whole window of `windowSamples`, across channels.
-std::vector<double> windowLevelsDb(const AudioClip& clip, std::size_t windowSamples);
 
 } // namespace velmora::player

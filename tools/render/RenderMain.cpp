@@ -4,6 +4,7 @@
 
 #include "InstallerArt.h"
 
+#include "common/FileWriting.h"
 #include "common/ToolOptions.h"
 #include "editor/BalanceEditor.h"
 #include "editor/EditorFonts.h"
@@ -51,9 +52,7 @@ juce::Result renderScene(const juce::String& scene, const juce::File& png)
     editor.refresh();
     const auto image = editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f);
 
-    png.deleteFile();
-    juce::FileOutputStream out(png);
-    if (! (out.openedOk() && juce::PNGImageFormat().writeImageToStream(image, out)))
+    if (! velmora::tools::writeStreamBeside(png, [&image](juce::OutputStream& out) { return juce::PNGImageFormat().writeImageToStream(image, out); }))
         return cannotWrite(png);
     return juce::Result::ok();
 }
