@@ -1,9 +1,10 @@
 // Every tool as a newcomer mistypes it: each mistake on the command line is refused with an
 // error that names the option, exit status 2, before anything is read, sent or written. And
 // what the tools do to the machine when they cannot do what they were asked: an old file
-// survives a failed write.
+// survives a failed write, a player with no port to use says so.
 
 #include "demo/DemoMaterial.h"
+#include "link/LinkProtocol.h"
 #include "player/WavFile.h"
 #include "support/HostTool.h"
 
@@ -136,6 +137,20 @@ TEST(ToolOptions, AFailedWriteKeepsTheOldFile)
         EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFiles, c.written.getFileNameWithoutExtension() + "*"), 1) << shown;
     }
     folder.deleteRecursively();
+}
+
+// With no port outside the link's free (only the link's are the system's ephemeral ports), the
+// player says so, instead of sending from any port it is given.
+TEST(ToolOptions, ThePlayerSaysSoWhenNoPortOutsideTheLinkIsLeft)
+{
+    const auto run = test::runTool({ "unshare", "--net", "sh", "-c",
+                                     "echo " + juce::String(link::kFirstPort) + " " + juce::String(link::kLastPort)
+                                         + " > /proc/sys/net/ipv4/ip_local_port_range && ulimit -n 256 && exec \"$0\" discover",
+                                     VELMORA_PLAYER_PATH });
+    if (run.output.contains("unshare failed"))
+        GTEST_SKIP() << "a network namespace of its own needs root: " << run.output;
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_TRUE(run.output.contains("error: the player could bind no UDP port on 127.0.0.1 outside the link's 39840-39855")) << run.output;
 }
 
 TEST(ToolOptions, HelpShowsTheDefaultsAndSucceeds)

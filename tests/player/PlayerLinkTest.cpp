@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 
+#include <dlfcn.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,40 +17,69 @@ namespace velmora::player
 {
 namespace
 {
-constexpr int kNoNamespace = 77;
+// Every bind() of this test program, counted on its way to the C library's.
+std::atomic<int> bindCalls { 0 };
+} // namespace
+} // namespace velmora::player
 
-// In a network namespace of its own whose ephemeral ports are the link's 16 and one more, so
-// that the system is all but sure to offer a link port. Runs in a child process: the exit
-// status is 0 when every player stayed off the link's ports.
-int playersInACrowdedPortRange()
+extern "C" int bind(int fd, const sockaddr* address, socklen_t length) noexcept
+{
+    using Bind = int (*)(int, const sockaddr*, socklen_t);
+    static const auto next = reinterpret_cast<Bind>(dlsym(RTLD_NEXT, "bind"));
+    ++velmora::player::bindCalls;
+    return next(fd, address, length);
+}
+
+namespace velmora::player
+{
+namespace
+{
+constexpr int kNoNamespace = 77;
+constexpr int kMostBinds = link::kLastPort - link::kFirstPort + 2; // each link port once, then one more
+
+// In a network namespace of its own whose ephemeral ports are `lastEphemeralPort` and below,
+// down to the link's first, so that the system is all but sure to offer a link port: twenty
+// players, each counted. Runs in a child process: the exit status is 0 when every player ended
+// within kMostBinds binds, on the port after the link's when the range has one, else unbound.
+int playersInACrowdedPortRange(int lastEphemeralPort)
 {
     if (unshare(CLONE_NEWNET) != 0)
         return kNoNamespace;
     std::ofstream range("/proc/sys/net/ipv4/ip_local_port_range");
-    range << link::kFirstPort << ' ' << link::kLastPort + 1 << std::flush;
+    range << link::kFirstPort << ' ' << lastEphemeralPort << std::flush;
     if (! range)
         return kNoNamespace;
+    const bool oneFreePort = lastEphemeralPort > link::kLastPort;
     for (int i = 0; i < 20; ++i)
     {
+        bindCalls = 0;
         const PlayerLink player;
-        if (player.port() != link::kLastPort + 1)
+        if (bindCalls > kMostBinds)
             return 1;
+        if (oneFreePort ? player.port() != lastEphemeralPort : player.isBound())
+            return 2;
     }
     return 0;
 }
 
-TEST(PlayerLink, NeverTakesAPortOfTheLink)
+TEST(PlayerLink, NeverTakesAPortOfTheLinkAndEndsWithin17Binds)
 {
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-        _exit(playersInACrowdedPortRange());
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == kNoNamespace)
-        GTEST_SKIP() << "making a network namespace needs root (unshare CLONE_NEWNET)";
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "a player was bound to one of the link's ports";
+    struct Case { const char* range; int lastEphemeralPort; };
+    for (const auto& c : { Case { "the link's ports and one more", link::kLastPort + 1 }, Case { "the link's ports alone", link::kLastPort } })
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+            _exit(playersInACrowdedPortRange(c.lastEphemeralPort));
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << c.range;
+        if (WEXITSTATUS(status) == kNoNamespace)
+            GTEST_SKIP() << "making a network namespace needs root (unshare CLONE_NEWNET)";
+        EXPECT_NE(WEXITSTATUS(status), 1) << c.range << ": a player bound more than " << kMostBinds << " times";
+        EXPECT_NE(WEXITSTATUS(status), 2) << c.range << (c.lastEphemeralPort > link::kLastPort ? ": a player was not on the free port"
+                                                                                                 : ": a player counted itself bound");
+    }
 }
 
 } // namespace

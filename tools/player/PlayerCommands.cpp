@@ -18,6 +18,8 @@ std::atomic<bool>& interrupted()
 int runDiscover()
 {
     PlayerLink link;
+    if (! link.isBound())
+        return tools::reportError(PlayerLink::describeUnbound());
     const auto found = discoverInstances(link);
     if (found.empty())
         return tools::reportError("no Velmora instance answered on ports 39840-39855");

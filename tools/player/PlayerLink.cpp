@@ -53,28 +53,40 @@ private:
 // The link's ports lie inside the system's range for ephemeral ports. A player socket put on
 // one of them would keep an instance from binding it and hear its own "discover", so a port
 // of the link is held (making the system pick another) and given back once a port outside is
-// bound. The range has 16 ports, so this ends within 17 binds.
+// bound. Address re-use is off, as on the plug-in's socket (JUCE turns it on), or Linux would
+// offer a held port again: each bind takes a port not given before, so this ends within 17
+// binds, on a port outside the link's or with none when the system has no other port left.
 std::unique_ptr<juce::DatagramSocket> bindOutsideTheLinkPorts(const juce::String& localAddress)
 {
+    constexpr int kLinkPorts = link::kLastPort - link::kFirstPort + 1;
     std::vector<std::unique_ptr<juce::DatagramSocket>> heldLinkPorts;
-    for (;;)
+    for (int attempt = 0; attempt <= kLinkPorts; ++attempt)
     {
         auto socket = std::make_unique<juce::DatagramSocket>(false);
+        socket->setEnablePortReuse(false);
         if (! socket->bindToPort(0, localAddress))
-            return socket;
+            return nullptr;
         const int port = socket->getBoundPort();
         if (port < link::kFirstPort || port > link::kLastPort)
             return socket;
         heldLinkPorts.push_back(std::move(socket));
     }
+    return nullptr;
 }
 } // namespace
 
 PlayerLink::PlayerLink(const juce::String& localAddress) : socket(bindOutsideTheLinkPorts(localAddress)) {}
 
+juce::String PlayerLink::describeUnbound(const juce::String& localAddress)
+{
+    return "the player could bind no UDP port on " + localAddress + " outside the link's " + juce::String(link::kFirstPort) + "-"
+         + juce::String(link::kLastPort) + " (are the system's ephemeral ports used up?)";
+}
+
 void PlayerLink::sendBytes(const std::string& bytes, int toPort)
 {
-    socket->write(link::kLoopbackAddress, toPort, bytes.data(), static_cast<int>(bytes.size()));
+    if (socket != nullptr)
+        socket->write(link::kLoopbackAddress, toPort, bytes.data(), static_cast<int>(bytes.size()));
 }
 
 void PlayerLink::send(const juce::var& message, int toPort)
@@ -86,7 +98,7 @@ void PlayerLink::send(const juce::var& message, int toPort)
 
 std::optional<std::string> PlayerLink::receiveBytes(int timeoutMs)
 {
-    if (socket->waitUntilReady(true, timeoutMs) != 1)
+    if (socket == nullptr || socket->waitUntilReady(true, timeoutMs) != 1)
         return std::nullopt;
     std::string buffer(kLargestDatagram, '\0');
     juce::String sender;

@@ -17,8 +17,13 @@ class PlayerLink
 public:
     explicit PlayerLink(const juce::String& localAddress = "127.0.0.1");
 
+    // Whether a port outside the link's was bound. Without one nothing is sent or received:
+    // a socket that sent unbound would be given any port, maybe one of the link's.
+    bool isBound() const { return socket != nullptr; }
+    // Why a link on `localAddress` is not bound, for the user.
+    static juce::String describeUnbound(const juce::String& localAddress = "127.0.0.1");
     // The local port replies come to, never one of the link's; -1 when none could be bound.
-    int port() const { return socket->getBoundPort(); }
+    int port() const { return isBound() ? socket->getBoundPort() : -1; }
 
     // Any bytes, as a faulty or foreign sender would send them.
     void sendBytes(const std::string& bytes, int toPort);
@@ -39,7 +44,7 @@ public:
 private:
     void notify(bool sent, const std::string& text) const;
 
-    std::unique_ptr<juce::DatagramSocket> socket;
+    std::unique_ptr<juce::DatagramSocket> socket; // null when no port could be bound
     Observer observer;
 };
 

@@ -30,6 +30,11 @@ std::unique_ptr<PlayerSession> openPlayerSession(const SongOptions& options, juc
         return nullptr;
 
     auto session = std::make_unique<PlayerSession>();
+    if (! session->link.isBound())
+    {
+        error = PlayerLink::describeUnbound();
+        return nullptr;
+    }
     const auto chosen = chooseInstance(discoverInstances(session->link), options.instanceId, options.port, error);
     if (! chosen)
         return nullptr;
