@@ -125,14 +125,36 @@ TEST_F(HostToolState, AValueThatIsNoFiniteNumberRestoresTheDefault)
     }
 }
 
-// A host set to German: the knobs show a decimal point and take what a singer types there.
+// A host set to German: the knobs show a decimal point and take what a singer types there, on
+// a Chinese keyboard in full-width mode too.
 TEST_F(HostToolState, KnobTextsUnderACommaLocale)
 {
     if (velmora::test::kHostUnderWine)
         GTEST_SKIP() << "MinGW's C++ library has no named locales; the Windows unit tests cover its runtime";
-    const auto seen = lines(host({ "state", bundlePath(), "--locale", "de_DE.UTF-8", "--set", "0=-50,5", "--set", "1=1,25 dB" }));
-    EXPECT_TRUE(seen.contains("parameter 0: Voice gate = -50.50")) << seen.joinIntoString("\n");
-    EXPECT_TRUE(seen.contains("parameter 1: Path calibration = 1.25")) << seen.joinIntoString("\n");
+    for (const auto& [gate, path] : { std::pair<const char*, const char*> { "0=-50,5", "1=1,25 dB" }, { "0=－５０。５", "1=＋１，２５ ｄＢ" } })
+    {
+        const auto seen = lines(host({ "state", bundlePath(), "--locale", "de_DE.UTF-8", "--set", juce::String::fromUTF8(gate), "--set",
+                                       juce::String::fromUTF8(path) }));
+        EXPECT_TRUE(seen.contains("parameter 0: Voice gate = -50.50")) << gate << "\n" << seen.joinIntoString("\n");
+        EXPECT_TRUE(seen.contains("parameter 1: Path calibration = 1.25")) << path << "\n" << seen.joinIntoString("\n");
+    }
+}
+
+// A parameter the plug-in does not have is a mistake on the command line: named, exit status 2,
+// nothing saved.
+TEST_F(HostToolState, ASettingOfNoParameterIsRefused)
+{
+    const auto out = tempFile("never-saved.bin");
+    for (const char* command : { "state", "stream" })
+    {
+        juce::StringArray args { command, bundlePath(), "--set", "5=-50" };
+        if (juce::String(command) == "state")
+            args.addArray({ "--save", hostPath(out) });
+        const auto run = host(args);
+        EXPECT_EQ(run.exitCode, 2) << command << "\n" << run.output;
+        EXPECT_TRUE(run.output.contains("error: --set 5=-50: the plug-in has no parameter 5 (it has ")) << run.output;
+        EXPECT_FALSE(out.exists());
+    }
 }
 
 // The instance ids that answer "discover".

@@ -95,8 +95,8 @@ TEST_F(PlayerToolTest, ExplainsWhatIsWrongWithoutAStackTrace)
     EXPECT_TRUE(unreadable.output.contains("notes.txt is not a WAV file")) << unreadable.output;
 
     const auto badCurve = player({ "measure", "--wav", vocal(), "--curve", notAudio.getFullPathName() });
-    EXPECT_EQ(badCurve.exitCode, 1);
-    EXPECT_TRUE(badCurve.output.contains("\"la\" is not a gain")) << badCurve.output;
+    EXPECT_EQ(badCurve.exitCode, 2);
+    EXPECT_TRUE(badCurve.output.contains("--curve: notes.txt: \"la\" is not a gain")) << badCurve.output;
 
     const auto nobody = player({ "measure", "--wav", vocal() });
     EXPECT_EQ(nobody.exitCode, 1);
@@ -179,12 +179,12 @@ TEST_F(PlayerToolTest, AnalysisExplainsWhatIsWrong)
         { { "analyze", "--live", written("surround.wav", tone(-20.0, 14.0, 6)), "--reference", vocal() }, "must be mono or stereo" },
         { { "analyze", "--live", written("rate.wav", tone(-20.0, 14.0, 1, 44100.0)), "--reference", vocal() }, "the same rate" },
         { { "analyze", "--live", live(), "--reference", vocal(), "--from", "5", "--duration", "10" }, "lies beyond the take" },
-        { { "analyze", "--live", live(), "--reference", vocal(), "--curve", shortCurve.getFullPathName() }, "a curve needs 101 gains" },
+        { { "analyze", "--live", live(), "--reference", vocal(), "--curve", shortCurve.getFullPathName() }, "--curve: curve.txt: a curve needs 101 gains" },
     };
     for (const auto& c : cases)
     {
         const auto run = player(c.args);
-        EXPECT_EQ(run.exitCode, 1) << c.args.joinIntoString(" ");
+        EXPECT_EQ(run.exitCode, c.args.contains("--curve") ? 2 : 1) << c.args.joinIntoString(" ");
         EXPECT_TRUE(run.output.contains(c.says)) << c.says << "\n" << run.output;
         EXPECT_FALSE(run.output.contains("recommended")) << run.output;
     }

@@ -25,6 +25,11 @@ const char* const kOut = "OUT";
 const char* const kWav = "WAV"; // a WAV file that exists
 const std::string kTooLongIdText(129, 's');
 const char* const kTooLongId = kTooLongIdText.c_str();
+// Now in ms since 1970, and in microseconds, a stamp a player may give by mistake.
+const std::string kNowText = std::to_string(juce::Time::currentTimeMillis());
+const std::string kNowInMicrosecondsText = std::to_string(juce::Time::currentTimeMillis() * 1000);
+const char* const kNow = kNowText.c_str();
+const char* const kNowInMicroseconds = kNowInMicrosecondsText.c_str();
 
 const Mistake kMistakes[] = {
     { VELMORA_PLAYER_PATH, {}, "name a command: discover, monitor, measure, analyze" },
@@ -41,6 +46,13 @@ const Mistake kMistakes[] = {
     { VELMORA_PLAYER_PATH, { "monitor", "--wav", kWav, "--song", kTooLongId }, "--song: an identifier has 1 to 128 characters" },
     { VELMORA_PLAYER_PATH, { "monitor", "--wav", kWav, "--instance", "x", "--port", "39840" }, "--instance excludes --port" },
     { VELMORA_PLAYER_PATH, { "measure", "--percent", "50" }, "--wav is required" },
+    { VELMORA_PLAYER_PATH, { "--percent", "50", "measure", "--wav", kWav }, "--percent is an option of measure: put it after the command (velmora_player measure --percent ...)" },
+    { VELMORA_PLAYER_PATH, { "--duration", "30" }, "--duration is an option of measure or analyze: put it after the command (velmora_player measure --duration ...)" },
+    { VELMORA_PLAYER_PATH, { "monitor", "--wav", kWav, "--percent", "50" }, "--percent is an option of measure, not of monitor" },
+    { VELMORA_PLAYER_PATH, { "measure", "--wav", kWav, "--curve", "nosuchcurve" }, "--curve: no built-in curve and no file named" },
+    { VELMORA_PLAYER_PATH, { "measure", "--wav", kWav, "--start-at", "1" }, "--start-at: '1' is not a moment within a day of now in ms since 1970" },
+    { VELMORA_PLAYER_PATH, { "monitor", "--wav", kWav, "--start-at", kNowInMicroseconds }, "--start-at: '" },
+    { VELMORA_PLAYER_PATH, { "measure", "--wav", kWav, "--start-at", "9223372036854775807" }, "--start-at: '9223372036854775807' is not a moment" },
     { VELMORA_PLAYER_PATH, { "analyze", "--reference", kWav }, "--live is required" },
     { VELMORA_PLAYER_PATH, { "analyze", "--live", kWav, "--reference", kWav, "--path-offset", "abc" }, "--path-offset: 'abc' is not a number from -24 to 24" },
     { VELMORA_PLAYER_PATH, { "analyze", "--live", kWav, "--reference", kWav, "--gate", "-45 dB" }, "--gate: '-45 dB' is not a number" },
@@ -50,7 +62,11 @@ const Mistake kMistakes[] = {
     { VELMORA_HOST_PATH, { "stream", kOut, "--tone", "440:-20" }, "--tone: '440:-20' is not HZ:DBFS:SECONDS" },
     { VELMORA_HOST_PATH, { "stream", kOut, "--tone", "440:-20:x" }, "--tone: '440:-20:x' is not HZ:DBFS:SECONDS" },
     { VELMORA_HOST_PATH, { "stream", kOut, "--wav", kWav, "--tone", "440:-20:1" }, "--wav excludes --tone" },
-    { VELMORA_HOST_PATH, { "stream", kOut, "--start-at", "5" }, "--start-at requires --realtime" },
+    { VELMORA_HOST_PATH, { "stream", kOut, "--start-at", kNow }, "--start-at requires --realtime" },
+    { VELMORA_HOST_PATH, { "stream", kOut, "--realtime", "--start-at", kNowInMicroseconds }, "--start-at: '" },
+    { VELMORA_HOST_PATH, { "stream", kOut, "--realtime", "--start-at", "-1" }, "--start-at: '-1' is not a moment within a day of now" },
+    { VELMORA_HOST_PATH, { "stream", kOut, "--set", "0=loud" }, "--set: '0=loud' is not INDEX=TEXT, TEXT a number of dB" },
+    { VELMORA_HOST_PATH, { "state", kOut, "--set", "1=１，２，３" }, "--set: '1=１，２，３' is not INDEX=TEXT" },
     { VELMORA_HOST_PATH, { "stream", kOut, "--channels", "3" }, "--channels: '3' is not a number from 1 to 2" },
     { VELMORA_HOST_PATH, { "stream", kOut, "--realtim" }, "unknown option --realtim (did you mean --realtime?)" },
     { VELMORA_HOST_PATH, { "state", kOut, "--set", "gate=-50" }, "--set: 'gate=-50' is not INDEX=TEXT" },
@@ -85,7 +101,7 @@ TEST(ToolOptions, EveryMistakeIsNamedAndChangesNothing)
         const auto run = test::runTool(command);
         const auto shown = command.joinIntoString(" ");
         EXPECT_EQ(run.exitCode, 2) << shown << "\n" << run.output;
-        EXPECT_TRUE(run.output.contains("error: ") && run.output.contains(mistake.says)) << shown << "\n" << run.output;
+        EXPECT_TRUE(run.output.contains("error: ") && run.output.contains(juce::String::fromUTF8(mistake.says))) << shown << "\n" << run.output;
         EXPECT_FALSE(out.exists()) << shown;
     }
     folder.deleteRecursively();

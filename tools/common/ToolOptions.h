@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <optional>
@@ -99,18 +100,45 @@ inline std::optional<std::string> nearest(const std::string& word, const std::ve
     return best;
 }
 
-// What the command line holds that no command or option of `app` takes, in words.
+// The long names of the options of `scope`, dashes included.
+inline std::vector<std::string> optionNames(const CLI::App& scope)
+{
+    std::vector<std::string> names;
+    for (const auto* option : scope.get_options())
+        for (const auto& name : option->get_lnames())
+            names.push_back("--" + name);
+    return names;
+}
+
+// The commands of `app` that take the option `name`.
+inline std::vector<std::string> commandsTaking(const CLI::App& app, const std::string& name)
+{
+    std::vector<std::string> commands;
+    for (const auto* command : app.get_subcommands({}))
+        if (const auto names = optionNames(*command); std::find(names.begin(), names.end(), name) != names.end())
+            commands.push_back(command->get_name());
+    return commands;
+}
+
+// "a", "a or b", "a, b or c".
+inline std::string alternatives(const std::vector<std::string>& words)
+{
+    std::string text;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+    return text;
+}
+
+// What the command line holds that no command or option of `app` takes, in words: an option of
+// a command given before the command or with another, or else the known word nearest to it.
 inline std::string describeExtras(const CLI::App& app)
 {
-    std::vector<std::string> options, commands;
-    std::vector<const CLI::App*> scopes { &app };
-    for (const auto* chosen : app.get_subcommands())
-        scopes.push_back(chosen);
-    for (const auto* scope : scopes)
-        for (const auto* option : scope->get_options())
-            for (const auto& name : option->get_lnames())
-                options.push_back("--" + name);
-    if (app.get_subcommands().empty())
+    std::vector<std::string> options = optionNames(app), commands;
+    const auto chosen = app.get_subcommands();
+    for (const auto* command : chosen)
+        for (const auto& name : optionNames(*command))
+            options.push_back(name);
+    if (chosen.empty())
         for (const auto* command : app.get_subcommands({}))
             commands.push_back(command->get_name());
 
@@ -118,9 +146,18 @@ inline std::string describeExtras(const CLI::App& app)
     const auto& first = extras.front();
     const bool isOption = first.rfind('-', 0) == 0;
     const auto name = first.substr(0, first.find('='));
-    const auto meant = nearest(name, isOption ? options : commands);
     if (! isOption && commands.empty())
         return "unexpected argument '" + first + "'";
+    if (const auto owners = isOption ? commandsTaking(app, name) : std::vector<std::string>(); ! owners.empty())
+    {
+        const auto command = chosen.empty() ? std::string() : chosen.front()->get_name();
+        const bool commandTakesIt = std::find(owners.begin(), owners.end(), command) != owners.end();
+        if (! command.empty() && ! commandTakesIt)
+            return name + " is an option of " + alternatives(owners) + ", not of " + command;
+        return name + " is an option of " + (commandTakesIt ? command : alternatives(owners)) + ": put it after the command ("
+             + app.get_name() + " " + (commandTakesIt ? command : owners.front()) + " " + name + " ...)";
+    }
+    const auto meant = nearest(name, isOption ? options : commands);
     return std::string(isOption ? "unknown option " : "unknown command ") + name + (meant ? " (did you mean " + *meant + "?)" : "");
 }
 // The parser's own words, but for a command line that names no command at all.
@@ -160,6 +197,27 @@ CLI::Option* addNumber(CLI::App& app, const std::string& name, std::optional<Num
     option->check(detail::rangeCheck(lowest, highest));
     option->type_name(detail::typeName<Number>());
     option->description(description + " (" + detail::rangeText(lowest, highest) + ")");
+    return option;
+}
+
+// A wall-clock moment, in ms since 1970, within a day of now (when the command line is read):
+// one further off is a mistake (a stamp in seconds or microseconds, say), and no wait is longer.
+inline CLI::Option* addMomentNearNow(CLI::App& app, const std::string& name, juce::int64& value, const std::string& description)
+{
+    constexpr juce::int64 kDayMs = 24 * 60 * 60 * 1000;
+    auto* option = app.add_option_function<std::string>(
+        name, [&value](const std::string& text) { value = *detail::readNumber<juce::int64>(text); }, description);
+    option->check(CLI::Validator(
+        [](const std::string& text) {
+            const auto now = juce::Time::currentTimeMillis();
+            const auto moment = detail::readNumber<juce::int64>(text);
+            return moment && *moment >= now - kDayMs && *moment <= now + kDayMs
+                     ? std::string()
+                     : "'" + text + "' is not a moment within a day of now in ms since 1970 (now is " + detail::toText(now) + ")";
+        },
+        "", "moment"));
+    option->type_name("EPOCH_MS");
+    option->description(description + " (within a day of now)");
     return option;
 }
 
@@ -208,6 +266,14 @@ inline int reportError(const juce::String& error)
 {
     std::cerr << "error: " << error.toStdString() << "\n";
     return 1;
+}
+
+// "error: ..." on the error stream; the exit status of a command line that asked for what
+// cannot be, found only once the command looked (an option's file, the plug-in's parameters).
+inline int reportUsageError(const juce::String& error)
+{
+    reportError(error);
+    return kUsageError;
 }
 
 } // namespace velmora::tools

@@ -44,11 +44,13 @@ std::optional<std::vector<int>> readIndices(const std::string& text)
     return indices;
 }
 
-// "INDEX=TEXT", INDEX a whole number from 0.
+// "INDEX=TEXT", INDEX a whole number from 0 and TEXT a number as a knob reads what is typed
+// into it, "-50,5 dB" say: what a knob would not read is refused before the plug-in is loaded.
 bool isSetting(const std::string& text)
 {
     const auto equals = text.find('=');
-    return equals != std::string::npos && tools::detail::readNumber<int>(text.substr(0, equals)).value_or(-1) >= 0;
+    return equals != std::string::npos && tools::detail::readNumber<int>(text.substr(0, equals)).value_or(-1) >= 0
+        && plugin::text::parseTypedDb(std::string_view(text).substr(equals + 1));
 }
 
 CLI::App* addCommand(CLI::App& app, const char* name, const char* description, std::string& bundle)
@@ -60,9 +62,9 @@ CLI::App* addCommand(CLI::App& app, const char* name, const char* description, s
 
 void addSettings(CLI::App& command, host::ParameterSettings& settings)
 {
-    command.add_option("--set", settings, "sets parameter INDEX to TEXT, typed as a host's generic editor types it; repeatable")
+    command.add_option("--set", settings, "sets parameter INDEX to TEXT, a number of dB typed as a host's generic editor types it; repeatable")
         ->type_name("INDEX=TEXT")
-        ->check(CLI::Validator([](const std::string& text) { return isSetting(text) ? std::string() : "'" + text + "' is not INDEX=TEXT"; }, "", "setting"));
+        ->check(CLI::Validator([](const std::string& text) { return isSetting(text) ? std::string() : "'" + text + "' is not INDEX=TEXT, TEXT a number of dB"; }, "", "setting"));
 }
 } // namespace
 
@@ -95,10 +97,8 @@ int main(int argc, char* argv[])
     addNumber(*streamCommand, "--channels", stream.channels, 1, 2, "the bus: 1 mono, 2 stereo");
     addNumber(*streamCommand, "--block", stream.blockSize, 1, 8192, "samples per block");
     auto* realtime = addFlag(*streamCommand, "--realtime", stream.realtime, "plays in real time, not as fast as possible");
-    addNumber<juce::int64>(*streamCommand, "--start-at", stream.startAtEpochMs, 1, std::numeric_limits<juce::int64>::max(),
-                           "with --realtime: the first block's wall-clock time, ms since 1970, waited for")
-        ->needs(realtime)
-        ->default_str("");
+    tools::addMomentNearNow(*streamCommand, "--start-at", stream.startAtEpochMs, "with --realtime: the first block's wall-clock time, ms since 1970, waited for")
+        ->needs(realtime);
     addFlag(*streamCommand, "--check-passthrough", stream.checkPassthrough, "checks that the audio leaves bit-exact");
     addSettings(*streamCommand, stream.settings);
 
@@ -134,9 +134,6 @@ int main(int argc, char* argv[])
     instances.closeOrder = readIndices(closeOrder).value_or(std::vector<int>());
     for (const int index : instances.closeOrder)
         if (index < 0 || index >= instances.count)
-        {
-            std::cerr << "error: --close-order: " << index << " is not an instance (0 to " << instances.count - 1 << ")\n";
-            return tools::kUsageError;
-        }
+            return tools::reportUsageError("--close-order: " + juce::String(index) + " is not an instance (0 to " + juce::String(instances.count - 1) + ")");
     return host::runInstances(instances);
 }

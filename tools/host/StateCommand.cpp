@@ -50,7 +50,7 @@ int runState(const StateOptions& options)
         plugin.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
     }
     if (! applySettings(options.settings, plugin, error))
-        return tools::reportError(error);
+        return tools::reportUsageError(error);
     if (! options.save.empty())
     {
         juce::MemoryBlock state;

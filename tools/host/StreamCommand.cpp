@@ -34,9 +34,12 @@ int runStream(const StreamOptions& options)
 
     const int blockSize = options.blockSize, channels = options.channels;
     const auto session = loadPlugin(options.bundle, source->sampleRate(), blockSize, error);
-    if (session == nullptr || ! applySettings(options.settings, *session->instance, error)
-        || ! preparePlugin(*session->instance, channels, source->sampleRate(), blockSize))
-        return tools::reportError(error.isEmpty() ? juce::String("bus layout refused") : error);
+    if (session == nullptr)
+        return tools::reportError(error);
+    if (! applySettings(options.settings, *session->instance, error))
+        return tools::reportUsageError(error);
+    if (! preparePlugin(*session->instance, channels, source->sampleRate(), blockSize))
+        return tools::reportError("bus layout refused");
 
     auto& plugin = *session->instance;
     const bool realtime = options.realtime, checkPassthrough = options.checkPassthrough;

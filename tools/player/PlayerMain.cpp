@@ -1,6 +1,7 @@
 // velmora_player: the player's side of the link, for trying Velmora without the karaoke player
 // and as an example for player developers.
 
+#include "GainCurves.h"
 #include "OfflineMeasurement.h"
 #include "PlayerCommands.h"
 
@@ -20,6 +21,14 @@ using tools::addFlag;
 using tools::addNumber;
 using tools::addText;
 
+// A gain curve the plug-in takes: a built-in one or a file of 101 gains (GainCurves.h).
+const CLI::Validator kCurve(
+    [](const std::string& choice) {
+        juce::String error;
+        return player::loadGainCurve(juce::String::fromUTF8(choice.c_str()), error) ? std::string() : error.toStdString();
+    },
+    "", "curve");
+
 // What the plug-in takes as an identifier: 1 to 128 characters.
 const CLI::Validator kIdentifier(
     [](const std::string& text) {
@@ -37,14 +46,12 @@ void addSongOptions(CLI::App& command, player::SongOptions& o)
     addText(command, "--song", o.songId, "the song's id (default: the WAV file's name)", kIdentifier);
     addText(command, "--revision", o.revision, "the playback and volume chain's revision", kIdentifier)->capture_default_str();
     addText(command, "--client", o.clientId, "the player's client id", kIdentifier)->capture_default_str();
-    addNumber<juce::int64>(command, "--start-at", o.startAtEpochMs, 1, std::numeric_limits<juce::int64>::max(),
-                           "the song's start, wall-clock ms since 1970 (default: a moment from now)")
-        ->default_str("");
+    tools::addMomentNearNow(command, "--start-at", o.startAtEpochMs, "the song's start, wall-clock ms since 1970 (default: a moment from now)");
 }
 
 void addReportOptions(CLI::App& command, player::CurveChoice& o)
 {
-    addText(command, "--curve", o.curve, "the accompaniment's gain curve: linear, quadratic, cubic or a file of 101 gains")
+    addText(command, "--curve", o.curve, "the accompaniment's gain curve: linear, quadratic, cubic or a file of 101 gains", kCurve)
         ->capture_default_str();
     addFlag(command, "--json", o.printJson, "prints the raw status document too");
     addNumber(command, "--expect-offset-db", o.expectedOffsetDb, -60.0, 60.0,

@@ -9,6 +9,8 @@ namespace velmora::player
 {
 namespace
 {
+constexpr double kLongestSleepMs = 1000.0; // a sleep takes an int of ms: a far moment is waited for in steps
+
 // The RMS level in dBFS (floor -120) of each whole window of `windowSamples`, across channels.
 std::vector<double> windowLevelsDb(juce::AudioFormatReader& audio, int windowSamples)
 {
@@ -46,7 +48,7 @@ std::optional<double> SongClock::waitForWindowEnd(std::size_t window) const
 {
     const double end = windowEndMs(window);
     for (double now = juce::Time::getMillisecondCounterHiRes(); now < end; now = juce::Time::getMillisecondCounterHiRes())
-        juce::Thread::sleep(juce::jmax(1, static_cast<int>(end - now)));
+        juce::Thread::sleep(static_cast<int>(juce::jlimit(1.0, kLongestSleepMs, end - now)));
     const double ageMs = juce::jmax(0.0, juce::Time::getMillisecondCounterHiRes() - end);
     if (ageMs > link::kMaxAgeMs)
         return std::nullopt;
