@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs everything the project needs from Debian 12's packages.
+# Installs everything the project needs from Debian 12's packages, and never removes one: when apt
+# would remove a package to install them, it stops first and names it. With --check it only says
+# what it would install, changing no package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
@@ -17,9 +19,17 @@ packages=(
     clang-14 libclang-rt-14-dev    # the fuzz targets
     locales                        # a comma locale for the tests (de_DE.UTF-8)
     ardour                         # a real DAW hosting the plug-in in the tests
-    libfluidsynth-dev fluid-soundfont-gm   # the accuracy study's singers and voices
+    # FluidSynth, for the accuracy study's singers and voices, is built against JACK: its headers
+    # from JACK 2, Debian's default (apt would otherwise take JACK 1's and remove JACK 2 and the
+    # programs that use it), or JACK 1's where that is what the machine has.
+    'libjack-jackd2-dev|libjack-dev' libfluidsynth-dev fluid-soundfont-gm
 )
 
+if [ "${1:-}" = --check ]; then
+    plan_packages "${packages[@]}"
+    echo "to install: ${wanted[*]:-nothing}; nothing to remove"
+    exit 0
+fi
 install_packages "${packages[@]}"
 
 if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
