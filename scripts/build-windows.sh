@@ -5,7 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup-windows.sh
-source scripts/lib/builds.sh
 cmake --preset windows "$@"
 cmake --build --preset windows --parallel "$(nproc)"
-mark_build_current build-windows

@@ -3,7 +3,5 @@
 # CMakePresets.json); further arguments go to the configuring cmake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/lib/builds.sh
 cmake --preset default "$@"
 cmake --build --preset default --parallel "$(nproc)"
-mark_build_current build

@@ -1,6 +1,8 @@
 # Sourced by the scripts that build, ship or check the plug-in: where a build tree keeps its
-# bundle and host tool, and a record of which sources a build was last brought up to date with,
-# so that nothing is shipped from a build older than the sources.
+# bundle and host tool, and whether it was built after the last change to its sources, so that
+# nothing is shipped from a build older than the sources. Every build of a whole tree dates
+# .built-from-sources in it as its last step (cmake/BuildMarker.cmake), whether a script or a
+# person ran `cmake --build --preset NAME`.
 
 # What the plug-in and the tools are built from.
 build_sources=(CMakeLists.txt CMakePresets.json cmake plugin link measurement editor tools packaging/debian/changelog)
@@ -21,11 +23,6 @@ host_tool_of() {
     tool="$1/tools/host/velmora_host_artefacts/$(cache_value "$1" CMAKE_BUILD_TYPE)/velmora_host"
     [ ! -e "$tool.exe" ] || tool+=.exe
     echo "$tool"
-}
-
-# mark_build_current DIR: DIR was just built, successfully, from the sources as they are now.
-mark_build_current() {
-    touch "$1/.built-from-sources"
 }
 
 # require_build DIR DESCRIPTION COMMAND: stops unless DIR's bundle exists and DIR was built after
