@@ -137,13 +137,13 @@ juce::var discoverMessage()
 {
     auto* message = new juce::DynamicObject();
     message->setProperty(keys::v, kProtocolVersion);
-    message->setProperty(keys::type, "discover");
+    message->setProperty(keys::type, messageType::discover);
     return message;
 }
 
 juce::var toMessage(const juce::String& instanceId, const MonitorLevel& level)
 {
-    auto* message = envelope("monitor", instanceId);
+    auto* message = envelope(messageType::monitor, instanceId);
     message->setProperty(keys::clientId, level.clientId);
     message->setProperty(keys::songId, level.songId);
     message->setProperty(keys::revision, level.revision);
@@ -157,7 +157,7 @@ juce::var toMessage(const juce::String& instanceId, const MonitorLevel& level)
 
 juce::var toMessage(const juce::String& instanceId, const StartRequest& request)
 {
-    auto* message = sessionEnvelope("start", instanceId, { request.sessionId, request.clientId });
+    auto* message = sessionEnvelope(messageType::start, instanceId, { request.sessionId, request.clientId });
     message->setProperty(keys::songId, request.songId);
     message->setProperty(keys::revision, request.revision);
     juce::Array<juce::var> curve;
@@ -178,7 +178,7 @@ juce::var toMessage(const juce::String& instanceId, const char* type, const Sess
 
 juce::var toMessage(const juce::String& instanceId, const ReferenceLevel& level)
 {
-    auto* message = sessionEnvelope("reference", instanceId, level.session);
+    auto* message = sessionEnvelope(messageType::reference, instanceId, level.session);
     message->setProperty(keys::seq, level.seq);
     message->setProperty(keys::songId, level.songId);
     message->setProperty(keys::revision, level.revision);

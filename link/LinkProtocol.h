@@ -29,6 +29,14 @@ struct CodedMessage
     juce::String messageText() const { return juce::String::fromUTF8(message); }
 };
 
+// The "type" of every message: the six a player sends, then the three the plug-in answers with.
+namespace messageType
+{
+inline constexpr const char *discover = "discover", *monitor = "monitor", *start = "start";
+inline constexpr const char *poll = "poll", *cancel = "cancel", *reference = "reference";
+inline constexpr const char *status = "status", *hello = "hello", *error = "error";
+} // namespace messageType
+
 // The states of a measurement.
 namespace state
 {

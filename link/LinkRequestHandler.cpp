@@ -20,7 +20,7 @@ void LinkRequestHandler::handleLinkMessage(const juce::var& message, int senderP
     if (! envelope)
         return;
 
-    if (envelope->type == "discover")
+    if (envelope->type == messageType::discover)
     {
         replies.sendToClient(asHello(buildStatusDocument()), senderPort);
         return;
@@ -30,12 +30,12 @@ void LinkRequestHandler::handleLinkMessage(const juce::var& message, int senderP
         return;
 
     const auto& object = *message.getDynamicObject();
-    if (envelope->type == "monitor")
+    if (envelope->type == messageType::monitor)
     {
         if (const auto level = parseMonitorLevel(object))
             handleMonitor(*level, senderPort, nowMs);
     }
-    else if (envelope->type == "start")
+    else if (envelope->type == messageType::start)
         handleStart(parseStartRequest(object), senderPort, nowMs);
     else
         handleSessionMessage(envelope->type, object, senderPort, nowMs);
@@ -136,10 +136,10 @@ void LinkRequestHandler::handleSessionMessage(const juce::String& type, const ju
     if (address.sessionId != measurement.sessionId || ! isCurrentClient(address.clientId, senderPort))
         return replies.sendError(texts::sessionMismatch, senderPort);
 
-    if (type == "poll")
+    if (type == messageType::poll)
         return replies.sendToClient(buildStatusDocument(), senderPort);
 
-    if (type == "cancel")
+    if (type == messageType::cancel)
     {
         if (measurement.isMeasuring())
         {
@@ -150,7 +150,7 @@ void LinkRequestHandler::handleSessionMessage(const juce::String& type, const ju
         return replies.sendToClient(buildStatusDocument(), senderPort);
     }
 
-    if (type == "reference" && measurement.isMeasuring())
+    if (type == messageType::reference && measurement.isMeasuring())
         handleReference(parseReferenceLevel(m), nowMs);
 }
 
@@ -183,7 +183,7 @@ void LinkRequestHandler::handleReference(const ParsedReference& reference, doubl
     {
         s.referenceFrames.push_back({ timeMs, level.rmsDb, 0.0, voiced });
         if (voiced)
-            s.referenceVoicedSeconds += 0.1;
+            s.referenceVoicedSeconds += plugin::kFrameSeconds;
     }
 
     context.shared.chart.updateReferenceDisplay(level.rmsDb, true, timeMs, s.songId, s.revision);

@@ -2,6 +2,7 @@
 
 #include "link/LinkProtocol.h"
 #include "plugin/LevelFrame.h"
+#include "plugin/ParameterLayout.h"
 
 #include <vector>
 
@@ -48,8 +49,8 @@ struct MeasurementSession
     double pairedSeconds = 0.0;
     double audioSeconds = 0.0;
     double currentPercent = 100.0;
-    double gateDbAtStart = -45.0;
-    double pathOffsetDbAtStart = 0.0;
+    double gateDbAtStart = plugin::kGateRange.byDefault;
+    double pathOffsetDbAtStart = plugin::kPathOffsetRange.byDefault;
     bool clippingSeen = false;
     int overrunCountAtStart = 0;
     GainCurve gainCurve;

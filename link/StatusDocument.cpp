@@ -24,7 +24,7 @@ juce::var buildStatusDocument(const StatusInputs& in)
     doc->setProperty(keys::v, kProtocolVersion);
     doc->setProperty(keys::product, kProduct);
     doc->setProperty(keys::version, kVersion);
-    doc->setProperty(keys::type, "status");
+    doc->setProperty(keys::type, messageType::status);
     doc->setProperty(keys::instanceId, in.instanceId);
     doc->setProperty(keys::port, in.port);
     doc->setProperty(keys::sessionId, s.sessionId);
@@ -55,7 +55,7 @@ juce::var buildStatusDocument(const StatusInputs& in)
 
 juce::var asHello(juce::var statusDocument)
 {
-    statusDocument.getDynamicObject()->setProperty(keys::type, "hello");
+    statusDocument.getDynamicObject()->setProperty(keys::type, messageType::hello);
     return statusDocument;
 }
 
@@ -63,7 +63,7 @@ juce::var buildErrorReply(const juce::String& instanceId, const CodedMessage& er
 {
     auto* reply = new juce::DynamicObject();
     reply->setProperty(keys::v, kProtocolVersion);
-    reply->setProperty(keys::type, "error");
+    reply->setProperty(keys::type, messageType::error);
     reply->setProperty(keys::instanceId, instanceId);
     reply->setProperty(keys::code, error.codeText());
     reply->setProperty(keys::message, error.messageText());

@@ -112,7 +112,7 @@ void LinkWorker::completeMeasurement(double nowMs)
 {
     auto& session = handler.session();
     const auto best = searchAlignment(session.liveFrames, session.referenceFrames);
-    session.pairedSeconds = static_cast<double>(best.pairCount) / 10.0;
+    session.pairedSeconds = plugin::secondsOfFrames(best.pairCount);
 
     if (const auto* failure = completionFailure(session, nowMs))
         return handler.setSessionError(*failure);

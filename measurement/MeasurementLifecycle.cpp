@@ -8,8 +8,6 @@ namespace velmora::measurement
 {
 namespace
 {
-constexpr double kFirstFrameDelayMs = 100.0;
-constexpr double kFrameSeconds = 0.1;
 constexpr double kClippingPeak = 0.999;
 constexpr long long kToleratedSettingSteps = 1;
 constexpr double kMinAudioSeconds = 1.0;
@@ -30,15 +28,15 @@ bool movedMoreThanOneStep(double valueDb, double startDb)
 
 bool isInsideMeasurementWindow(const link::MeasurementSession& s, double frameTimeMs)
 {
-    return s.startMs + kFirstFrameDelayMs <= frameTimeMs && frameTimeMs <= deadlineMs(s);
+    return s.startMs + plugin::kFrameMs <= frameTimeMs && frameTimeMs <= deadlineMs(s);
 }
 
 void takeLiveFrame(link::MeasurementSession& s, const plugin::LevelFrame& frame)
 {
-    s.audioSeconds += kFrameSeconds;
+    s.audioSeconds += plugin::kFrameSeconds;
     s.lastLiveFrameMs = frame.timeMs;
     if (frame.voiced)
-        s.liveVoicedSeconds += kFrameSeconds;
+        s.liveVoicedSeconds += plugin::kFrameSeconds;
     s.clippingSeen = s.clippingSeen || frame.peak >= kClippingPeak;
     s.liveFrames.push_back(frame);
 }

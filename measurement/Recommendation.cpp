@@ -33,7 +33,7 @@ Recommendation computeRecommendation(const AlignmentCandidate& best, const link:
     r.targetEffectiveGain = std::pow(10.0, (median + pathOffsetDb) / 20.0);
     r.spreadDb = spreadOf(best.diffs);
     r.pathOffsetDb = pathOffsetDb;
-    r.usedSeconds = static_cast<double>(best.diffs.size()) / 10.0;
+    r.usedSeconds = plugin::secondsOfFrames(best.diffs.size());
     r.alignmentMs = best.offsetMs;
 
     const double fullScaleGain = curve.back();

@@ -16,7 +16,7 @@ constexpr int kMaxLag = 133;           // 16.625 ms at 8 kHz
 void LevelAnalyzer::prepare(double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
-    windowLength = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::round(newSampleRate * 0.1)));
+    windowLength = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::round(newSampleRate * kFrameSeconds)));
     resetWindow();
 }
 

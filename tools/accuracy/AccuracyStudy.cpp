@@ -16,9 +16,10 @@ namespace velmora::accuracy
 
 std::vector<StudySetting> studySettings()
 {
-    return { { "default: gate -45 dBFS, 20 s", -45.0, 20.0 }, { "gate -55 dBFS", -55.0, 20.0 }, { "gate -40 dBFS", -40.0, 20.0 },
-             { "gate -35 dBFS", -35.0, 20.0 },                { "10 s", -45.0, 10.0 },          { "30 s", -45.0, 30.0 },
-             { "60 s", -45.0, 60.0 } };
+    const double gate = plugin::kGateRange.byDefault;
+    return { { "default: gate " + juce::String(juce::roundToInt(gate)) + " dBFS, 20 s", gate, 20.0 },
+             { "gate -55 dBFS", -55.0, 20.0 }, { "gate -40 dBFS", -40.0, 20.0 }, { "gate -35 dBFS", -35.0, 20.0 },
+             { "10 s", gate, 10.0 }, { "30 s", gate, 30.0 }, { "60 s", gate, 60.0 } };
 }
 
 SongOutcome measureSong(std::uint64_t seed, VoiceRenderer& renderer, const std::vector<StudySetting>& settings)
@@ -36,7 +37,7 @@ SongOutcome measureSong(std::uint64_t seed, VoiceRenderer& renderer, const std::
         const auto session = player::measureOffline(*player::readerOf(bus), reference, measurement).session;
         SettingOutcome result;
         result.code = session.code;
-        result.complete = session.state == "complete";
+        result.complete = session.state == link::state::complete;
         if (result.complete)
             result.recommendedDb = 20.0 * std::log10(static_cast<double>(session.result["targetEffectiveGain"]));
         result.trueDb = trueGainDb(outcome.plan, stems.original.channels.front(), stems.singer.channels.front(), kMeasurementStartSeconds,

@@ -74,13 +74,13 @@ Recording recordExchange()
     };
 
     link.ask(player::discoverMessage(), port);
-    recording.mark("discover");
+    recording.mark(link::messageType::discover);
     staged.sing(3.0, false);
-    recording.mark("monitor");
+    recording.mark(link::messageType::monitor);
     staged.startMeasurement(10.0);
-    recording.mark("start");
+    recording.mark(link::messageType::start);
     staged.sing(5.0, true);
-    recording.mark("reference");
+    recording.mark(link::messageType::reference);
     link.ask(player::pollMessage(staged.player()), port);
     recording.mark("poll-measuring");
 
@@ -176,7 +176,7 @@ std::vector<Datagram> firstOfType(const std::vector<Datagram>& datagrams, const 
 bool isLevel(const Datagram& d)
 {
     const auto type = typeOf(d);
-    return type == "monitor" || type == "reference";
+    return type == link::messageType::monitor || type == link::messageType::reference;
 }
 
 // The whole exchange, one datagram a line; in each run of monitor and reference levels, only the
@@ -253,7 +253,7 @@ int main(int argc, char* argv[])
     juce::String instanceId;
     int port = 0;
     {
-        const auto& hello = recording.examples.at("discover").back().text;
+        const auto& hello = recording.examples.at(link::messageType::discover).back().text;
         const auto value = link::readJson(hello.data(), static_cast<int>(hello.size()), 32).value_or(juce::var());
         instanceId = value["instanceId"].toString();
         port = value["port"];
@@ -264,7 +264,10 @@ int main(int argc, char* argv[])
         return datagrams;
     };
     for (const auto& [name, datagrams] : recording.examples)
-        blocks[name] = exampleBlock(example(name == "monitor" || name == "reference" ? firstOfType(datagrams, name) : datagrams));
+    {
+        const bool ofLevels = name == link::messageType::monitor || name == link::messageType::reference;
+        blocks[name] = exampleBlock(example(ofLevels ? firstOfType(datagrams, name) : datagrams));
+    }
     blocks["exchange"] = exchangeBlock(example(recording.whole));
 
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(path);

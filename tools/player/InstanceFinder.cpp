@@ -21,7 +21,7 @@ std::vector<FoundInstance> discoverInstances(PlayerLink& link, int waitMs)
     for (double now = juce::Time::getMillisecondCounterHiRes(); now < deadline; now = juce::Time::getMillisecondCounterHiRes())
     {
         const auto hello = link.receive(juce::jmax(1, static_cast<int>(deadline - now)));
-        if (hello["type"].toString() == "hello")
+        if (hello["type"].toString() == link::messageType::hello)
             found.push_back({ hello["instanceId"].toString(), static_cast<int>(hello["port"]), hello["state"].toString(),
                               hello["message"].toString() });
     }

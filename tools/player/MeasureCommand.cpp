@@ -20,14 +20,14 @@ constexpr int kProgressBarWidth = 30;
 bool isFinal(const juce::var& status)
 {
     const auto state = status["state"].toString();
-    return state == "complete" || state == "error" || state == "cancelled";
+    return state == link::state::complete || state == link::state::error || state == link::state::cancelled;
 }
 
 // The next answer that is a status document or an error reply.
 juce::var nextAnswer(PlayerLink& link)
 {
     for (auto reply = link.receive(kReplyTimeoutMs); reply.isObject(); reply = link.receive(kReplyTimeoutMs))
-        if (reply["type"] == "status" || reply["type"] == "error")
+        if (reply["type"] == link::messageType::status || reply["type"] == link::messageType::error)
             return reply;
     return {};
 }
@@ -69,7 +69,7 @@ int runMeasure(const MeasureOptions& options)
     const auto session = report ? openPlayerSession(options.song, error) : nullptr;
     if (session == nullptr)
         return tools::reportError(error);
-    const auto leadWindows = static_cast<std::size_t>(std::lround(options.leadSeconds * 10.0));
+    const auto leadWindows = static_cast<std::size_t>(std::lround(options.leadSeconds * plugin::kFramesPerSecond));
 
     auto& link = session->link;
     const int port = session->instance.port;
@@ -90,7 +90,7 @@ int runMeasure(const MeasureOptions& options)
         if (! started && window + 1 >= leadWindows)
         {
             const auto answer = link.ask(startMessage(session->identity, report->curve, options.percent, options.durationSeconds), port);
-            if (answer["type"] != "status")
+            if (answer["type"] != link::messageType::status)
                 return reportMeasurement(answer.isObject() ? answer : juce::var(), *report);
             started = true;
             continue;
@@ -103,7 +103,7 @@ int runMeasure(const MeasureOptions& options)
         {
             link.send(pollMessage(session->identity), port);
             const auto status = nextAnswer(link);
-            if (isFinal(status) || status["type"] == "error")
+            if (isFinal(status) || status["type"] == link::messageType::error)
                 return reportMeasurement(status, *report);
             progress.show(status);
         }
@@ -112,7 +112,7 @@ int runMeasure(const MeasureOptions& options)
     // The song ended first: the plug-in decides how the measurement ends.
     for (auto status = link.ask(pollMessage(session->identity), port);; status = link.ask(pollMessage(session->identity), port))
     {
-        if (! status.isObject() || isFinal(status) || status["type"] == "error")
+        if (! status.isObject() || isFinal(status) || status["type"] == link::messageType::error)
             return reportMeasurement(status, *report);
         juce::Thread::sleep(200);
     }

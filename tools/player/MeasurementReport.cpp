@@ -52,10 +52,10 @@ int reportMeasurement(const juce::var& status, const ReportOptions& options)
 {
     if (options.printJson)
         std::cout << "\n" << link::toJsonText(status) << "\n";
-    if (status["type"] == "error" || status["state"] != "complete")
+    if (status["type"] == link::messageType::error || status["state"] != link::state::complete)
     {
         std::cerr << "\n" << status["state"].toString() << " " << status["code"].toString() << ": " << status["message"].toString() << "\n";
-        return status["state"] == "cancelled" ? 130 : 1;
+        return status["state"] == link::state::cancelled ? 130 : 1;
     }
     printRecommendation(status, options);
     return 0;

@@ -73,7 +73,7 @@ OfflineMeasurement measureOffline(juce::AudioFormatReader& liveBus, const Refere
     // The samples up to the end of a turn, so that audio time keeps pace with the clock at any rate.
     const auto samplesBefore = [&](std::size_t turn) { return static_cast<juce::int64>(std::llround(static_cast<double>(turn) * liveBus.sampleRate * kTurnMs / 1000.0)); };
     const auto turnsPerWindow = static_cast<std::size_t>(ReferenceTrack::kWindowMs / kTurnMs);
-    const auto startWindow = static_cast<std::size_t>(settings.startSeconds * 10.0 + 0.5);
+    const auto startWindow = static_cast<std::size_t>(settings.startSeconds * plugin::kFramesPerSecond + 0.5);
     const double songStartMs = plugin.clock.nowMs();
     const auto lastTurn = static_cast<std::size_t>((settings.startSeconds + settings.durationSeconds) * 1000.0 / kTurnMs) + turnsPerWindow;
 

@@ -34,7 +34,7 @@ int runMonitor(const SongOptions& options)
     const auto session = openPlayerSession(options, error);
     if (session == nullptr)
         return tools::reportError(error);
-    std::cout << "streaming " << session->track->size() / 10.0 << " s of levels to " << session->instance.instanceId
+    std::cout << "streaming " << plugin::secondsOfFrames(session->track->size()) << " s of levels to " << session->instance.instanceId
               << " on port " << session->instance.port << "\n";
     for (std::size_t window = 0; window < session->track->size() && ! interrupted(); ++window)
         if (const auto ageMs = session->clock->waitForWindowEnd(window))

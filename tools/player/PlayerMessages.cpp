@@ -25,12 +25,12 @@ juce::var startMessage(const PlayerIdentity& who, const link::GainCurve& gainCur
 
 juce::var pollMessage(const PlayerIdentity& who)
 {
-    return link::toMessage(who.instanceId, "poll", sessionOf(who));
+    return link::toMessage(who.instanceId, link::messageType::poll, sessionOf(who));
 }
 
 juce::var cancelMessage(const PlayerIdentity& who)
 {
-    return link::toMessage(who.instanceId, "cancel", sessionOf(who));
+    return link::toMessage(who.instanceId, link::messageType::cancel, sessionOf(who));
 }
 
 juce::var referenceMessage(const PlayerIdentity& who, const WindowLevel& level)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WavFile.h"
+#include "plugin/LevelFrame.h"
 
 #include <optional>
 
@@ -13,7 +14,7 @@ namespace velmora::player
 class ReferenceTrack
 {
 public:
-    static constexpr double kWindowMs = 100.0;
+    static constexpr double kWindowMs = plugin::kFrameMs;
     static constexpr double kActiveFromDb = -50.0;
 
     // The levels of the whole file or clip, read a window at a time.

@@ -37,21 +37,21 @@ StagedPlugin::StagedPlugin(double referenceAboveLive) : referenceAboveLiveDb(ref
 
 void StagedPlugin::sing(double seconds, bool measuring)
 {
-    for (int i = 0; i < juce::roundToInt(seconds * 10.0); ++i)
+    for (int i = 0; i < juce::roundToInt(seconds * plugin::kFramesPerSecond); ++i)
         step(measuring);
     waitForChartPoint();
 }
 
 void StagedPlugin::pause(double seconds)
 {
-    for (int i = 0; i < juce::roundToInt(seconds * 10.0); ++i)
+    for (int i = 0; i < juce::roundToInt(seconds * plugin::kFramesPerSecond); ++i)
         step(false, false);
     waitForChartPoint();
 }
 
 void StagedPlugin::settle()
 {
-    clock.advance(100.0);
+    clock.advance(plugin::kFrameMs);
     waitForChartPoint();
 }
 
@@ -69,7 +69,7 @@ void StagedPlugin::waitForChartPoint()
 
 void StagedPlugin::step(bool measuring, bool playing)
 {
-    clock.advance(100.0 - msIntoWindow);
+    clock.advance(plugin::kFrameMs - msIntoWindow);
     msIntoWindow = 0.0;
     const bool resting = ! playing || Melody::isResting(frameIndex);
     const double liveDb = Melody::levelDb(frameIndex);
