@@ -1,9 +1,16 @@
 #pragma once
 
-#include "link/MeasurementSession.h"
+#include <juce_core/juce_core.h>
+
+#include <vector>
 
 namespace velmora::link
 {
+
+// The player's accompaniment gain for each volume setting 0..100 %, as a linear factor.
+// A stored curve has 101 entries, starts within 1e-9 of zero, never falls by more than 1e-9
+// and ends above 1e-6.
+using GainCurve = std::vector<double>;
 
 inline constexpr std::size_t kGainCurvePoints = 101;
 inline constexpr double kMaxCurveGain = 16.0;

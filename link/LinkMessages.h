@@ -1,7 +1,8 @@
 #pragma once
 
+#include "link/GainCurveRules.h"
 #include "link/LinkProtocol.h"
-#include "link/MeasurementSession.h"
+#include "plugin/LevelFrame.h"
 
 #include <optional>
 

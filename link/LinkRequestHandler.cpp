@@ -74,12 +74,12 @@ void LinkRequestHandler::handleMonitor(const MonitorLevel& level, int senderPort
         setSessionError(texts::playbackStoppedByMonitor);
 }
 
-void LinkRequestHandler::handleStart(ParsedStart start, int senderPort, double nowMs)
+void LinkRequestHandler::handleStart(ParsedStart parsed, int senderPort, double nowMs)
 {
-    if (start.identifiersRefusal != nullptr)
-        return replies.sendError(*start.identifiersRefusal, senderPort);
+    if (parsed.identifiersRefusal != nullptr)
+        return replies.sendError(*parsed.identifiersRefusal, senderPort);
 
-    auto& request = start.request;
+    auto& request = parsed.request;
     if (request.sessionId == measurement.sessionId)
     {
         // A repeated "start" of the same measurement only reads the status.
@@ -93,41 +93,21 @@ void LinkRequestHandler::handleStart(ParsedStart start, int senderPort, double n
     if (measurement.isMeasuring())
         return replies.sendError(texts::busy, senderPort);
 
-    if (start.settingsRefusal != nullptr)
-        return replies.sendError(*start.settingsRefusal, senderPort);
+    if (parsed.settingsRefusal != nullptr)
+        return replies.sendError(*parsed.settingsRefusal, senderPort);
 
     if (monitorLease.isHeld(nowMs) && ! monitorLease.isHolder(request.clientId, senderPort))
         return replies.sendError(texts::monitorBusy, senderPort);
 
-    accept(std::move(request), senderPort, nowMs);
+    start(measurement, std::move(request), senderPort, startConditions(nowMs));
     publishStatus();
     replies.sendToClient(buildStatusDocument(), senderPort);
 }
 
-void LinkRequestHandler::accept(StartRequest request, int senderPort, double nowMs)
+StartConditions LinkRequestHandler::startConditions(double nowMs) const
 {
-    auto& s = measurement;
-    s.sessionId = request.sessionId;
-    s.songId = request.songId;
-    s.revision = request.revision;
-    s.clientId = request.clientId;
-    s.clientPort = senderPort;
-    s.gainCurve = std::move(request.gainCurve);
-    s.currentPercent = request.currentPercent;
-    s.durationSeconds = request.durationSeconds;
-    s.liveFrames.clear();
-    s.referenceFrames.clear();
-    s.liveVoicedSeconds = s.referenceVoicedSeconds = s.pairedSeconds = s.audioSeconds = 0.0;
-    s.lastReferenceSeq = -1.0;
-    s.startMs = nowMs;
-    s.lastLiveFrameMs = 0.0;
-    s.lastReferenceTimeMs = 0.0;
-    s.clippingSeen = false;
-    s.result = juce::var();
-    s.overrunCountAtStart = context.shared.frames.getOverrunCount();
-    s.gateDbAtStart = static_cast<double>(context.parameters.gateDb.load());
-    s.pathOffsetDbAtStart = static_cast<double>(context.parameters.pathOffsetDb.load());
-    s.setState(state::measuring, texts::measuring);
+    return { nowMs, context.shared.frames.getOverrunCount(), static_cast<double>(context.parameters.gateDb.load()),
+             static_cast<double>(context.parameters.pathOffsetDb.load()) };
 }
 
 void LinkRequestHandler::handleSessionMessage(const juce::String& type, const juce::DynamicObject& m, int senderPort, double nowMs)
@@ -141,12 +121,8 @@ void LinkRequestHandler::handleSessionMessage(const juce::String& type, const ju
 
     if (type == messageType::cancel)
     {
-        if (measurement.isMeasuring())
-        {
-            measurement.setState(state::cancelled, texts::cancelledByPlayer);
-            measurement.result = juce::var();
+        if (cancel(measurement, texts::cancelledByPlayer))
             publishStatus();
-        }
         return replies.sendToClient(buildStatusDocument(), senderPort);
     }
 
@@ -157,12 +133,11 @@ void LinkRequestHandler::handleSessionMessage(const juce::String& type, const ju
 // Never answered: a reference level either joins the measurement, ends it, or is dropped.
 void LinkRequestHandler::handleReference(const ParsedReference& reference, double nowMs)
 {
-    auto& s = measurement;
     const auto& level = reference.level;
-    if (! reference.hasSeq || s.lastReferenceSeq >= level.seq)
+    if (! reference.hasSeq || measurement.lastReferenceSeq >= level.seq)
         return;
 
-    if (level.songId != s.songId || level.revision != s.revision)
+    if (level.songId != measurement.songId || level.revision != measurement.revision)
         return setSessionError(texts::contextChangedByReference);
 
     if (! reference.playing)
@@ -171,23 +146,12 @@ void LinkRequestHandler::handleReference(const ParsedReference& reference, doubl
     if (! reference.hasLevel)
         return;
 
-    s.lastReferenceSeq = level.seq;
-
     const double timeMs = nowMs - level.ageMs;
-    if (s.lastReferenceTimeMs >= timeMs)
-        return; // the seq stays recorded
-    s.lastReferenceTimeMs = timeMs;
-
     const bool voiced = level.active && level.rmsDb >= kVoicedReferenceDb;
-    if (s.startMs <= timeMs && timeMs <= s.startMs + s.durationSeconds * 1000.0)
-    {
-        s.referenceFrames.push_back({ timeMs, level.rmsDb, 0.0, voiced });
-        if (voiced)
-            s.referenceVoicedSeconds += plugin::kFrameSeconds;
-    }
-
-    context.shared.chart.updateReferenceDisplay(level.rmsDb, true, timeMs, s.songId, s.revision);
+    if (takeReference(measurement, level.seq, { timeMs, level.rmsDb, 0.0, voiced }))
+        context.shared.chart.updateReferenceDisplay(level.rmsDb, true, timeMs, measurement.songId, measurement.revision);
 }
+
 bool LinkRequestHandler::isCurrentClient(const juce::String& clientId, int senderPort) const
 {
     return clientId == measurement.clientId && senderPort == measurement.clientPort;
@@ -208,9 +172,8 @@ void LinkRequestHandler::publishStatus()
 
 void LinkRequestHandler::setSessionError(const CodedMessage& error)
 {
-    measurement.setState(state::error, error);
-    measurement.result = juce::var();
-    publishStatus();
+    if (fail(measurement, error))
+        publishStatus();
 }
 
 } // namespace velmora::link

@@ -34,20 +34,22 @@ public:
     juce::var buildStatusDocument() const;
     // Builds a document, then replaces the published one.
     void publishStatus();
-    // Ends the measurement as "error" with this code and text, and publishes.
+    // Ends the running measurement (before the first, the link itself) as "error" with this
+    // code and text, and publishes.
     void setSessionError(const CodedMessage& error);
 
+    // For the link worker's transitions (link/MeasurementSession.h).
     MeasurementSession& session() noexcept { return measurement; }
     const MeasurementSession& session() const noexcept { return measurement; }
     const MonitorLease& lease() const noexcept { return monitorLease; }
 
 private:
     void handleMonitor(const MonitorLevel& level, int senderPort, double nowMs);
-    void handleStart(ParsedStart start, int senderPort, double nowMs);
+    void handleStart(ParsedStart parsed, int senderPort, double nowMs);
     void handleSessionMessage(const juce::String& type, const juce::DynamicObject& message, int senderPort, double nowMs);
     void handleReference(const ParsedReference& reference, double nowMs);
     bool isCurrentClient(const juce::String& clientId, int senderPort) const;
-    void accept(StartRequest request, int senderPort, double nowMs);
+    StartConditions startConditions(double nowMs) const;
 
     LinkContext context;
     LinkReplies replies;

@@ -34,10 +34,7 @@ bool LinkWorker::bindPort(link::LinkSocket& socket)
         }
     }
 
-    auto& session = handler.session();
-    session.setState(link::state::error, link::texts::portUnavailable);
-    session.result = juce::var();
-    handler.publishStatus();
+    handler.setSessionError(link::texts::portUnavailable);
     return false;
 }
 
@@ -81,17 +78,13 @@ void LinkWorker::drainFrames()
     auto& session = handler.session();
     plugin::LevelFrame frame;
     while (shared.frames.pop(frame))
-        if (session.isMeasuring() && isInsideMeasurementWindow(session, frame.timeMs))
-            takeLiveFrame(session, frame);
+        link::takeLiveFrame(session, frame); // or dropped: its level already reached the live meter
 }
 
 void LinkWorker::consumeCancelRequest()
 {
-    auto& session = handler.session();
-    if (! shared.live.cancelRequested.exchange(false) || ! session.isMeasuring())
-        return;
-    session.setState(link::state::cancelled, link::texts::cancelledInPlugin);
-    handler.publishStatus();
+    if (shared.live.cancelRequested.exchange(false) && link::cancel(handler.session(), link::texts::cancelledInPlugin))
+        handler.publishStatus();
 }
 
 void LinkWorker::watchMeasurement(double nowMs)
@@ -104,7 +97,7 @@ void LinkWorker::watchMeasurement(double nowMs)
                                        shared.frames.getOverrunCount());
     if (failure != nullptr)
         handler.setSessionError(*failure);
-    else if (isTimeUp(session, nowMs))
+    else if (link::isTimeUp(session, nowMs))
         completeMeasurement(nowMs);
 }
 
@@ -112,7 +105,7 @@ void LinkWorker::completeMeasurement(double nowMs)
 {
     auto& session = handler.session();
     const auto best = searchAlignment(session.liveFrames, session.referenceFrames);
-    session.pairedSeconds = plugin::secondsOfFrames(best.pairCount);
+    link::countPairs(session, best.pairCount);
 
     if (const auto* failure = completionFailure(session, nowMs))
         return handler.setSessionError(*failure);

@@ -8,14 +8,11 @@ namespace velmora::measurement
 {
 namespace
 {
-constexpr double kClippingPeak = 0.999;
 constexpr long long kToleratedSettingSteps = 1;
 constexpr double kMinAudioSeconds = 1.0;
 constexpr double kMinVoicedSeconds = 0.2;
 constexpr double kMinSingingSeconds = 4.999999;
 constexpr double kMaxSilenceMs = 500.0;
-
-double deadlineMs(const link::MeasurementSession& s) { return s.startMs + s.durationSeconds * 1000.0; }
 
 // A parameter's value snapped in float lies a hair off its 0.01 dB grid either way, so values
 // are compared as whole grid steps: one step is never a change, two always are.
@@ -26,21 +23,6 @@ bool movedMoreThanOneStep(double valueDb, double startDb)
 }
 } // namespace
 
-bool isInsideMeasurementWindow(const link::MeasurementSession& s, double frameTimeMs)
-{
-    return s.startMs + plugin::kFrameMs <= frameTimeMs && frameTimeMs <= deadlineMs(s);
-}
-
-void takeLiveFrame(link::MeasurementSession& s, const plugin::LevelFrame& frame)
-{
-    s.audioSeconds += plugin::kFrameSeconds;
-    s.lastLiveFrameMs = frame.timeMs;
-    if (frame.voiced)
-        s.liveVoicedSeconds += plugin::kFrameSeconds;
-    s.clippingSeen = s.clippingSeen || frame.peak >= kClippingPeak;
-    s.liveFrames.push_back(frame);
-}
-
 const link::CodedMessage* watchFailure(const link::MeasurementSession& s, double gateDb, double pathOffsetDb, int overrunCount)
 {
     if (movedMoreThanOneStep(gateDb, s.gateDbAtStart) || movedMoreThanOneStep(pathOffsetDb, s.pathOffsetDbAtStart))
@@ -48,11 +30,6 @@ const link::CodedMessage* watchFailure(const link::MeasurementSession& s, double
     if (overrunCount != s.overrunCountAtStart)
         return &link::texts::audioOverrun;
     return nullptr;
-}
-
-bool isTimeUp(const link::MeasurementSession& s, double nowMs)
-{
-    return nowMs - s.startMs >= s.durationSeconds * 1000.0;
 }
 
 const link::CodedMessage* completionFailure(const link::MeasurementSession& s, double nowMs)

@@ -73,10 +73,8 @@ juce::var toResultObject(const Recommendation& r)
 void buildRecommendation(link::MeasurementSession& session, const AlignmentCandidate& best)
 {
     const auto r = computeRecommendation(best, session.gainCurve, session.pathOffsetDbAtStart);
-    session.state = link::state::complete;
-    session.code = (r.capped ? link::completion::reduceVocal : link::completion::recommended).codeText();
-    session.message = recommendationMessage(r);
-    session.result = toResultObject(r);
+    const auto& outcome = r.capped ? link::completion::reduceVocal : link::completion::recommended;
+    link::complete(session, outcome.code, recommendationMessage(r), toResultObject(r));
 }
 
 } // namespace velmora::measurement

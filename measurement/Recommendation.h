@@ -35,7 +35,7 @@ juce::String recommendationMessage(const Recommendation& recommendation);
 // The ten-key result object of the status document.
 juce::var toResultObject(const Recommendation& recommendation);
 
-// Completes the session: "complete", its code and message, and the result.
+// Completes a running session: "complete", its code and message, and the result.
 void buildRecommendation(link::MeasurementSession& session, const AlignmentCandidate& best);
 
 } // namespace velmora::measurement
