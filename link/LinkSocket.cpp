@@ -10,12 +10,16 @@ bool LinkSocket::bind(int port, const char* address)
     return socket.bindToPort(port, address);
 }
 
-int LinkSocket::readWaiting(char* buffer, int maxBytes, juce::String& senderAddress, int& senderPort)
+LinkSocket::Read LinkSocket::readWaiting(char* buffer, int maxBytes, int& bytesRead, juce::String& senderAddress, int& senderPort)
 {
     const juce::ScopedLock lock(socketLock);
-    if (socket.waitUntilReady(true, 0) != 1)
-        return -1;
-    return socket.read(buffer, maxBytes, false, senderAddress, senderPort);
+    const int ready = socket.waitUntilReady(true, 0); // 1: a datagram waits, 0: none, -1: an error
+    if (ready == 0)
+        return Read::nothingWaiting;
+    if (ready < 0)
+        return Read::failed;
+    bytesRead = socket.read(buffer, maxBytes, false, senderAddress, senderPort);
+    return bytesRead < 0 ? Read::failed : Read::datagram; // -1 once the socket is closed
 }
 
 void LinkSocket::write(const char* utf8, int numBytes, int port)

@@ -15,9 +15,16 @@ public:
     // Link worker. Address re-use off, so that a port another program holds counts as taken.
     bool bind(int port, const char* address);
 
-    // Link worker. The next waiting datagram into `buffer` (at most `maxBytes`): its size, or
-    // -1 when none is waiting (or the socket failed). Never blocks.
-    int readWaiting(char* buffer, int maxBytes, juce::String& senderAddress, int& senderPort);
+    // What readWaiting found.
+    enum class Read
+    {
+        datagram,       // `bytesRead` bytes (0 for an empty datagram) from the sender named
+        nothingWaiting,
+        failed,         // the socket reported an error, or is closed
+    };
+
+    // Link worker. The next waiting datagram into `buffer` (at most `maxBytes`). Never blocks.
+    Read readWaiting(char* buffer, int maxBytes, int& bytesRead, juce::String& senderAddress, int& senderPort);
 
     // Link worker. One datagram to 127.0.0.1:port; a failed write is ignored.
     void write(const char* utf8, int numBytes, int port) override;

@@ -44,10 +44,10 @@ void LinkWorker::receive(link::LinkSocket& socket)
     {
         char buffer[kReceiveBufferBytes + 1] = {};
         juce::String senderAddress;
-        int senderPort = 0;
-        const int bytesRead = socket.readWaiting(buffer, kReceiveBufferBytes, senderAddress, senderPort);
-        if (bytesRead < 0)
-            return; // nothing waiting
+        int senderPort = 0, bytesRead = 0;
+        const auto read = socket.readWaiting(buffer, kReceiveBufferBytes, bytesRead, senderAddress, senderPort);
+        if (read != link::LinkSocket::Read::datagram)
+            return; // nothing waiting, or a failed socket that the next turn tries again
         if (! link::isAcceptableDatagram(bytesRead, senderAddress))
             continue;
 

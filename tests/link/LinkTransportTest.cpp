@@ -83,6 +83,30 @@ TEST_F(LinkTransportTest, OtherSendersAndNonJsonAreDroppedSilently)
     EXPECT_EQ(countReplies(player), 0);
 }
 
+// The worker stops reading for the turn either way; the two still differ: a socket that failed
+// (closed by the destructor, say) will never deliver again.
+TEST_F(LinkTransportTest, ReadingSaysWhetherNothingWaitsOrTheSocketFailed)
+{
+    char buffer[32] = {};
+    juce::String sender;
+    int senderPort = 0, bytesRead = -1;
+    const auto read = [&] { return socket.readWaiting(buffer, sizeof(buffer), bytesRead, sender, senderPort); };
+
+    EXPECT_EQ(read(), LinkSocket::Read::nothingWaiting);
+    player.sendBytes("", linkPort());
+    player.sendBytes("{}", linkPort());
+    juce::Thread::sleep(20);
+    ASSERT_EQ(read(), LinkSocket::Read::datagram);
+    EXPECT_EQ(bytesRead, 0);
+    ASSERT_EQ(read(), LinkSocket::Read::datagram);
+    EXPECT_EQ(bytesRead, 2);
+    EXPECT_EQ(senderPort, player.port());
+    EXPECT_EQ(read(), LinkSocket::Read::nothingWaiting);
+
+    socket.shutdown();
+    EXPECT_EQ(read(), LinkSocket::Read::failed);
+}
+
 std::string nested(int depth, const std::string& inner = "1")
 {
     return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
