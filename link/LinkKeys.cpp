@@ -17,13 +17,9 @@ std::string_view nameOf(const juce::Identifier& key) noexcept
 const auto& sortedKeys()
 {
     static const auto sorted = [] {
-        std::array all { &v, &product, &version, &type, &instanceId, &port, &sessionId, &songId, &revision, &state,
-                         &code, &message, &durationSeconds, &elapsedSeconds, &liveVoicedSeconds, &referenceVoicedSeconds,
-                         &pairedSeconds, &audioSeconds, &liveDb, &voiced, &monitorVersion, &referenceConnected,
-                         &referencePlaying, &referenceDb, &displaySongId, &displayRevision, &plotGeneration,
-                         &currentPercent, &result, &clientId, &seq, &rmsDb, &ageMs, &playing, &active, &referenceMetric,
-                         &gainCurve, &recommendedPercent, &targetEffectiveGain, &reduceVocalDb, &capped, &spreadDb,
-                         &confidence, &pathOffsetDb, &usedSeconds, &alignmentMs, &method };
+#define VELMORA_LINK_KEY_ADDRESS(name) &name,
+        std::array all { VELMORA_LINK_KEYS(VELMORA_LINK_KEY_ADDRESS) };
+#undef VELMORA_LINK_KEY_ADDRESS
         std::sort(all.begin(), all.end(), [](const auto* a, const auto* b) { return nameOf(*a) < nameOf(*b); });
         return all;
     }();
