@@ -7,6 +7,8 @@
 // singer's files and region are written into the saved session as an import would.
 
 #include "demo/DemoMaterial.h"
+#include "link/LinkProtocol.h"
+#include "player/PlayerMessages.h"
 #include "support/PlayerTool.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +195,69 @@ TEST_F(ArdourHost, MeasuresKeepsItsSettingsAndUnloadsPromptly)
               << test::effectiveGainDb(test::statusOf(inHostTool)) << " dB\n";
     EXPECT_NEAR(test::effectiveGainDb(status) - kPathOffsetDb, test::effectiveGainDb(test::statusOf(inHostTool)), 0.2)
         << inArdour.output << inHostTool.output;
+}
+
+// Velmora on tracks with strict I/O, Ardour's default for new tracks, fed by the Dummy
+// backend's sine (tests/integration/ardour/strict_io.lua): at each checkpoint every track that
+// carries Velmora plays as loud as before it was inserted, and every instance measures that
+// level, whatever the order in which Ardour arranged, activated and restored it.
+class ArdourStrictIo : public ArdourHost
+{
+protected:
+    // The sine's RMS level as each answering instance measures it, one per instance.
+    static std::vector<double> measuredLevels()
+    {
+        player::PlayerLink link;
+        for (int port = link::kFirstPort; port <= link::kLastPort; ++port)
+            link.send(player::discoverMessage(), port);
+        std::vector<double> levels;
+        for (auto hello = link.receive(300); hello["type"] == "hello"; hello = link.receive(300))
+            levels.push_back(static_cast<double>(hello["liveDb"]));
+        return levels;
+    }
+
+    // One checkpoint: "TRACK PEAK_WITHOUT PEAK_WITH" lines (PEAK is one level per channel,
+    // "A/B"), checked, and the instances' levels against them.
+    static void check(const juce::StringArray& checkpoint)
+    {
+        SCOPED_TRACE(checkpoint[0].toStdString());
+        std::vector<double> sinePeaks;
+        for (const auto& line : juce::StringArray(checkpoint.begin() + 1, checkpoint.size() - 1))
+        {
+            const auto fields = juce::StringArray::fromTokens(line, " ", {});
+            ASSERT_EQ(fields.size(), 3) << line;
+            const auto without = juce::StringArray::fromTokens(fields[1], "/", {});
+            const auto with = juce::StringArray::fromTokens(fields[2], "/", {});
+            ASSERT_EQ(without.size(), with.size()) << line;
+            for (int channel = 0; channel < with.size(); ++channel)
+            {
+                EXPECT_GT(without[channel].getDoubleValue(), -30.0) << "no sine on " << line;
+                EXPECT_NEAR(with[channel].getDoubleValue(), without[channel].getDoubleValue(), 0.15) << fields[0] << " with Velmora: " << line;
+            }
+            sinePeaks.push_back(without[0].getDoubleValue());
+        }
+
+        const auto levels = measuredLevels();
+        ASSERT_EQ(levels.size(), sinePeaks.size()) << "instances answering the link";
+        for (const double level : levels) // a sine's RMS level is 3.01 dB below its peak
+            EXPECT_NEAR(level, sinePeaks.front() - 3.01, 0.5) << "the level an instance measured";
+    }
+};
+
+TEST_F(ArdourStrictIo, MonoAndStereoTracksPassAndAreMeasuredWhateverTheOrder)
+{
+    test::RunningTool ardour;
+    ASSERT_TRUE(ardour.start(command(lua("strict_io.lua", { session.getFullPathName(), session.getFileName() }))));
+    for (int n = 1; n <= 5; ++n)
+    {
+        const auto ready = session.getChildFile(juce::String(n) + ".ready");
+        const auto checkpoint = juce::StringArray::fromLines(waitForFile(ready, 30'000));
+        ASSERT_GE(checkpoint.size(), 2) << "checkpoint " << n << " not reached:\n" << ardour.readAllOutput();
+        check(checkpoint);
+        ASSERT_TRUE(session.getChildFile(juce::String(n) + ".done").create());
+    }
+    ASSERT_TRUE(ardour.waitToFinish(20'000)) << "Ardour hangs after the last checkpoint";
+    EXPECT_TRUE(ardour.readAllOutput().contains("closed"));
 }
 
 } // namespace
