@@ -43,6 +43,7 @@ struct InstancesOptions
     int count = 16;
     std::vector<int> closeOrder;
     int stepMs = 1000;
+    bool windows = false;
 };
 
 // Whether this system has the C and C++ locale `name`.

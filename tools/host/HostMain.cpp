@@ -115,6 +115,8 @@ int main(int argc, char* argv[])
     addText(*instancesCommand, "--close-order", closeOrder, "the instances to close, in order, as I,J,...",
             CLI::Validator([](const std::string& t) { return readIndices(t) ? std::string() : "'" + t + "' is not a list I,J,... of whole numbers"; }, "", "indices"));
     addNumber(*instancesCommand, "--step-ms", instances.stepMs, 1, 60'000, "the time between two closes, ms");
+    addFlag(*instancesCommand, "--windows", instances.windows,
+            "opens each instance's window too, one under the other from the top-left corner, each announced as \"window INDEX at X,Y WxH\"");
 
     if (const auto exit = tools::parse(app, argc, argv))
         return *exit;
