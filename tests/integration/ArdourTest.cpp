@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace velmora
@@ -197,14 +198,14 @@ TEST_F(ArdourHost, MeasuresKeepsItsSettingsAndUnloadsPromptly)
         << inArdour.output << inHostTool.output;
 }
 
-// Velmora on tracks with strict I/O, Ardour's default for new tracks, fed by the Dummy
-// backend's sine (tests/integration/ardour/strict_io.lua): at each checkpoint every track that
+// Velmora on tracks and a bus with strict I/O, Ardour's default for new ones, fed by the Dummy
+// backend's sine (tests/integration/ardour/strict_io.lua): at each checkpoint every route that
 // carries Velmora plays as loud as before it was inserted, and every instance measures that
 // level, whatever the order in which Ardour arranged, activated and restored it.
 class ArdourStrictIo : public ArdourHost
 {
 protected:
-    // The sine's RMS level as each answering instance measures it, one per instance.
+    // The level each answering instance measures, lowest first.
     static std::vector<double> measuredLevels()
     {
         player::PlayerLink link;
@@ -213,15 +214,17 @@ protected:
         std::vector<double> levels;
         for (auto hello = link.receive(300); hello["type"] == "hello"; hello = link.receive(300))
             levels.push_back(static_cast<double>(hello["liveDb"]));
+        std::sort(levels.begin(), levels.end());
         return levels;
     }
 
-    // One checkpoint: "TRACK PEAK_WITHOUT PEAK_WITH" lines (PEAK is one level per channel,
+    // One checkpoint: "ROUTE PEAK_WITHOUT PEAK_WITH" lines (PEAK is one level per channel,
     // "A/B"), checked, and the instances' levels against them.
     static void check(const juce::StringArray& checkpoint)
     {
         SCOPED_TRACE(checkpoint[0].toStdString());
-        std::vector<double> sinePeaks;
+        std::cout << checkpoint.joinIntoString("\n") << "\n";
+        std::vector<double> sineLevels; // a sine's RMS level is 3.01 dB below its peak
         for (const auto& line : juce::StringArray(checkpoint.begin() + 1, checkpoint.size() - 1))
         {
             const auto fields = juce::StringArray::fromTokens(line, " ", {});
@@ -234,13 +237,14 @@ protected:
                 EXPECT_GT(without[channel].getDoubleValue(), -30.0) << "no sine on " << line;
                 EXPECT_NEAR(with[channel].getDoubleValue(), without[channel].getDoubleValue(), 0.15) << fields[0] << " with Velmora: " << line;
             }
-            sinePeaks.push_back(without[0].getDoubleValue());
+            sineLevels.push_back(without[0].getDoubleValue() - 3.01);
         }
+        std::sort(sineLevels.begin(), sineLevels.end());
 
         const auto levels = measuredLevels();
-        ASSERT_EQ(levels.size(), sinePeaks.size()) << "instances answering the link";
-        for (const double level : levels) // a sine's RMS level is 3.01 dB below its peak
-            EXPECT_NEAR(level, sinePeaks.front() - 3.01, 0.5) << "the level an instance measured";
+        ASSERT_EQ(levels.size(), sineLevels.size()) << "instances answering the link";
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            EXPECT_NEAR(levels[i], sineLevels[i], 0.5) << "the level an instance measured";
     }
 };
 

@@ -1,10 +1,10 @@
 -- ardour7-lua strict_io.lua DIR NAME
--- Velmora on tracks with strict I/O, as Ardour's window makes new tracks, fed by the Dummy
+-- Velmora on tracks and a bus with strict I/O, as Ardour's window makes them, fed by the Dummy
 -- backend's sine: mono and stereo, inserted while stopped and while rolling, deactivated and
 -- activated again, beside an instance that is removed, and loaded from the saved session.
 --
 -- At each checkpoint the script writes DIR/N.ready (N = 1, 2, ...): a line naming it, then one
--- line "TRACK PEAK_WITHOUT PEAK_WITH" (dBFS) per track that carries Velmora, the track's peak
+-- line "ROUTE PEAK_WITHOUT PEAK_WITH" (dBFS) per track or bus that carries Velmora, its peak
 -- before Velmora was inserted and now; then it waits for DIR/N.done, written by whoever reads the
 -- plug-ins' link meanwhile.
 local dir, name = arg[1], arg[2]
@@ -56,17 +56,32 @@ local function checkpointReached(label)
   error("nobody read checkpoint " .. checkpoint)
 end
 
--- A track of CHANNELS inputs with strict I/O that plays its input, and Velmora on it.
-local function addTrack(trackName, channels)
-  local route = Session:new_audio_track(channels, 2, nil, 1, trackName, ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()
+-- Velmora into the route with strict I/O, at processor INDEX (0 first, -1 last), after the
+-- route's level without it was read.
+local function addVelmora(route, index)
   route:set_strict_io(true)
-  route:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
-  local track = { route = route, without = peaks(route) }
+  local entry = { name = route:name(), route = route, without = peaks(route) }
   local velmora = ARDOUR.LuaAPI.new_plugin(Session, velmoraId, ARDOUR.PluginType.VST3, "")
   assert(not velmora:isnil(), "Velmora is not in the VST3 scan cache")
-  assert(route:add_processor_by_index(velmora, 0, nil, true) == 0, "cannot add Velmora to " .. trackName)
-  tracks[#tracks + 1] = track
-  return track
+  assert(route:add_processor_by_index(velmora, index, nil, true) == 0, "cannot add Velmora to " .. entry.name)
+  tracks[#tracks + 1] = entry
+  return entry
+end
+
+-- A track of CHANNELS inputs that plays its input, with Velmora first.
+local function addTrack(trackName, channels)
+  local route = Session:new_audio_track(channels, 2, nil, 1, trackName, ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()
+  route:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput, PBD.GroupControlDisposition.NoGroup)
+  return addVelmora(route, 0)
+end
+
+-- A mono bus fed by the track's first output, with Velmora last, after the fader: the vocal bus
+-- as the singer's guide sets it up.
+local function addBus(busName, source)
+  local route = Session:new_audio_route(1, 2, nil, 1, busName, ARDOUR.PresentationInfo.Flag.AudioBus, ARDOUR.PresentationInfo.max_order):front()
+  source.route:output():disconnect_all(nil)
+  source.route:output():audio(0):connect(route:input():audio(0):name())
+  return addVelmora(route, -1)
 end
 
 local function roll()
@@ -84,8 +99,8 @@ plugin:activate()
 checkpointReached("mono, deactivated and activated again")
 
 local stereo = addTrack("Stereo", 2)
-addTrack("Second", 1)
-checkpointReached("stereo and mono, inserted while rolling")
+addBus("Vocal", addTrack("Second", 1))
+checkpointReached("stereo, mono and a mono bus, inserted while rolling")
 
 stereo.route:remove_processor(stereo.route:nth_plugin(0), nil, true)
 plugin = nil
@@ -96,9 +111,9 @@ Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
 Session:save_state("")
 close_session()
 assert(load_session(dir, name), "cannot load the session")
-tracks = { { route = Session:route_by_name("Mono"), without = mono.without }, { route = Session:route_by_name("Second"), without = mono.without } }
+for _, t in ipairs(tracks) do t.route = Session:route_by_name(t.name) end
 roll()
-checkpointReached("mono, loaded from the session")
+checkpointReached("loaded from the session")
 
 Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
 close_session()
