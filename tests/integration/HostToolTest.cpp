@@ -1,12 +1,15 @@
 // The built Velmora.vst3, loaded by the headless host tool in its own process, as a host
 // would load it.
 
+#include "link/LinkProtocol.h"
+#include "player/PlayerMessages.h"
 #include "support/HostTool.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <algorithm>
+#include <limits>
 #include <set>
 
 namespace
@@ -203,5 +206,60 @@ TEST_P(Passthrough, AudioLeavesBitExact)
 }
 
 INSTANTIATE_TEST_SUITE_P(HostTool, Passthrough, ::testing::Values("1", "2"));
+
+// The level ("liveDb") the first instance to answer measures, as soon as it measures sound
+// (above -100 dBFS); minus infinity when none does within `timeoutMs`.
+double measuredSoundLevel(int timeoutMs)
+{
+    velmora::player::PlayerLink link;
+    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
+    do
+    {
+        for (int port = velmora::link::kFirstPort; port <= velmora::link::kLastPort; ++port)
+            link.send(velmora::player::discoverMessage(), port);
+        for (auto hello = link.receive(200); hello["type"] == "hello"; hello = link.receive(50))
+            if (const double level = hello["liveDb"]; level > -100.0)
+                return level;
+    } while (juce::Time::getMillisecondCounter() < deadline);
+    return -std::numeric_limits<double>::infinity();
+}
+
+// A host that asks for a bus arrangement through VST3 itself and then hands the plug-in buses
+// as wide as it likes: a mono track given a mono arrangement (as most hosts give it), a stereo
+// one, and Ardour 7's mono track with strict I/O, which asks for stereo in and mono out and then
+// passes two channels on each bus. The vocal leaves unchanged on the channels of the arrangement
+// the plug-in settled on, silence on any other, and the plug-in measures it.
+struct AskedBuses
+{
+    const char* asked;
+    const char* hostChannels;
+    const char* answer;
+};
+
+void PrintTo(const AskedBuses& buses, std::ostream* out)
+{
+    *out << "asked " << buses.asked << ", host buses " << buses.hostChannels << " wide";
+}
+
+class AskedArrangement : public ::testing::TestWithParam<AskedBuses> {};
+
+TEST_P(AskedArrangement, TheVocalPassesUnchangedAndIsMeasured)
+{
+    velmora::test::RunningTool host;
+    ASSERT_TRUE(host.start(velmora::test::hostCommand({ "stream", bundlePath(), "--ask", GetParam().asked, "--channels",
+                                                        GetParam().hostChannels, "--tone", "200:-12:3", "--realtime",
+                                                        "--check-passthrough" })));
+    EXPECT_EQ(host.nextLine(), GetParam().answer);
+    EXPECT_NEAR(measuredSoundLevel(velmora::test::kHostStartupMs + 2'000), -12.0, 0.3) << "the level the plug-in measured";
+    ASSERT_TRUE(host.waitToFinish(velmora::test::kHostStartupMs + 10'000));
+    const auto output = host.readAllOutput();
+    EXPECT_TRUE(output.contains("passthrough: bit-exact")) << output;
+}
+
+INSTANTIATE_TEST_SUITE_P(HostTool, AskedArrangement,
+                         ::testing::Values(AskedBuses { "1:1", "1", "asked 1->1: accepted, settled on 1->1" },
+                                           AskedBuses { "2:2", "2", "asked 2->2: accepted, settled on 2->2" },
+                                           AskedBuses { "2:1", "2", "asked 2->1: refused, settled on 1->1" }),
+                         [](const auto& testCase) { return juce::String(testCase.param.asked).replace(":", "to").toStdString(); });
 
 } // namespace

@@ -34,6 +34,9 @@ struct StreamOptions
     bool realtime = false;
     juce::int64 startAtEpochMs = 0; // with realtime: the first block's wall-clock time, waited for
     bool checkPassthrough = false;
+    // With askedInputs > 0, the plug-in is asked for askedInputs -> askedOutputs channels through
+    // its VST3 interfaces and processes buses of `channels` channels whatever it answers.
+    int askedInputs = 0, askedOutputs = 0;
     ParameterSettings settings;
 };
 

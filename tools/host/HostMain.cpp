@@ -7,6 +7,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <tuple>
+
 namespace
 {
 using namespace velmora;
@@ -28,6 +30,16 @@ std::optional<host::ToneSpec> readTone(const std::string& text)
     if (! hz || *hz <= 0.0 || *hz > 20000.0 || ! dbfs || *dbfs < -120.0 || *dbfs > 0.0 || ! seconds || *seconds <= 0.0 || *seconds > 3600.0)
         return std::nullopt;
     return host::ToneSpec { *hz, *dbfs, *seconds };
+}
+
+// "IN:OUT", each 1 (mono) or 2 (stereo).
+std::optional<std::pair<int, int>> readArrangement(const std::string& text)
+{
+    const auto parts = juce::StringArray::fromTokens(juce::String(text), ":", {});
+    const auto isWidth = [](const juce::String& part) { return part == "1" || part == "2"; };
+    if (parts.size() != 2 || ! isWidth(parts[0]) || ! isWidth(parts[1]))
+        return std::nullopt;
+    return std::pair { parts[0].getIntValue(), parts[1].getIntValue() };
 }
 
 // "I,J,...": whole numbers from 0; "" for none.
@@ -99,7 +111,13 @@ int main(int argc, char* argv[])
     auto* realtime = addFlag(*streamCommand, "--realtime", stream.realtime, "plays in real time, not as fast as possible");
     tools::addMomentNearNow(*streamCommand, "--start-at", stream.startAtEpochMs, "with --realtime: the first block's wall-clock time, ms since 1970, waited for")
         ->needs(realtime);
-    addFlag(*streamCommand, "--check-passthrough", stream.checkPassthrough, "checks that the audio leaves bit-exact");
+    addFlag(*streamCommand, "--check-passthrough", stream.checkPassthrough,
+            "checks that the audio leaves bit-exact (with --ask: on the channels of the output arrangement, silence on the others)");
+    std::string arrangement;
+    addText(*streamCommand, "--ask", arrangement,
+            "asks the plug-in itself, through VST3, for IN:OUT channels (1 mono, 2 stereo), prints its answer, then hands it --channels "
+            "channels on each bus whatever it answered, as Ardour 7 does (2:1 on a mono track with strict I/O)",
+            CLI::Validator([](const std::string& t) { return readArrangement(t) ? std::string() : "'" + t + "' is not IN:OUT, each 1 or 2"; }, "", "arrangement"));
     addSettings(*streamCommand, stream.settings);
 
     std::string editorBundle;
@@ -129,6 +147,8 @@ int main(int argc, char* argv[])
     {
         if (! tone.empty())
             stream.tone = *readTone(tone);
+        if (! arrangement.empty())
+            std::tie(stream.askedInputs, stream.askedOutputs) = *readArrangement(arrangement);
         return host::runStream(stream);
     }
     if (editor->parsed())

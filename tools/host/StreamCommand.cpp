@@ -1,9 +1,11 @@
 #include "AudioSources.h"
 #include "Commands.h"
+#include "DirectVst3Processing.h"
 #include "PluginSession.h"
 
 #include "common/ToolOptions.h"
 
+#include <algorithm>
 #include <iostream>
 
 namespace velmora::host
@@ -38,10 +40,22 @@ int runStream(const StreamOptions& options)
         return tools::reportError(error);
     if (! applySettings(options.settings, *session->instance, error))
         return tools::reportUsageError(error);
-    if (! preparePlugin(*session->instance, channels, source->sampleRate(), blockSize))
-        return tools::reportError("bus layout refused");
 
     auto& plugin = *session->instance;
+    std::unique_ptr<DirectVst3Processing> direct;
+    if (options.askedInputs > 0)
+    {
+        direct = DirectVst3Processing::start(plugin, options.askedInputs, options.askedOutputs, channels, source->sampleRate(), blockSize, error);
+        if (direct == nullptr)
+            return tools::reportError(error);
+        std::cout << direct->answer() << "\n" << std::flush;
+    }
+    else if (! preparePlugin(plugin, channels, source->sampleRate(), blockSize))
+        return tools::reportError("bus layout refused");
+
+    // What leaves the plug-in when it passes the audio: the input on the channels of its output
+    // arrangement, silence on any further channel the host hands it.
+    const int passedChannels = direct != nullptr ? std::min(direct->settledOutputs(), channels) : channels;
     const bool realtime = options.realtime, checkPassthrough = options.checkPassthrough;
     juce::AudioBuffer<float> buffer(channels, blockSize), original(channels, blockSize);
     juce::MidiBuffer midi;
@@ -53,7 +67,12 @@ int runStream(const StreamOptions& options)
     {
         source->read(buffer, position);
         original.makeCopyOf(buffer, true);
-        plugin.processBlock(buffer, midi);
+        for (int channel = passedChannels; channel < channels; ++channel)
+            original.clear(channel, 0, blockSize);
+        if (direct != nullptr)
+            direct->process(buffer);
+        else
+            plugin.processBlock(buffer, midi);
         if (checkPassthrough && ! sameSamples(buffer, original))
             ++alteredBlocks;
         if (realtime)
@@ -63,6 +82,7 @@ int runStream(const StreamOptions& options)
                 juce::Thread::sleep(static_cast<int>(waitMs));
         }
     }
+    direct = nullptr;
     plugin.releaseResources();
 
     std::cout << "blocks: " << blocks << "\n";
