@@ -172,7 +172,15 @@ void BalanceEditor::mouseExit(const juce::MouseEvent&)
 
 void BalanceEditor::paint(juce::Graphics& g)
 {
-    paintEditor(g, getWidth(), panel, [this](juce::Graphics& graphics) { paintChart(graphics, chart); });
+    paintEditor(g, getWidth(), panel, [this](juce::Graphics& graphics) { paintChart(graphics, chart, plotLayer); });
+}
+
+juce::Image BalanceEditor::paintedAfresh()
+{
+    auto kept = std::exchange(plotLayer, {});
+    const auto image = createComponentSnapshot(getLocalBounds(), true, 1.0f);
+    plotLayer = std::move(kept);
+    return image;
 }
 
 void BalanceEditor::resized()

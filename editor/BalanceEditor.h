@@ -13,7 +13,8 @@ namespace velmora::editor
 // cancel button. Message thread only: it reads the processor through two copying calls, 25
 // times a second, and writes into it only the cancel request and the parameters. Each tick, and
 // each action of the singer, lays out what the window shows anew and repaints only the parts
-// whose picture changed: while nothing moves, nothing is drawn.
+// whose picture changed: while nothing moves, nothing is drawn. The plot is kept as an image
+// that scrolls by whole pixels with the chart, so a tick draws only the plot's new columns.
 class BalanceEditor final : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -30,6 +31,9 @@ public:
 
     // For tests and the render tool: one timer tick now, as the 25 Hz timer would.
     void refresh() { timerCallback(); }
+    // For tests: the window as a newly opened one in this state paints it, its plot drawn anew
+    // rather than scrolled from what earlier paints drew.
+    juce::Image paintedAfresh();
 
 private:
     void timerCallback() override;
@@ -60,6 +64,7 @@ private:
     float hoverX = -1.0f;        // over the plot, else -1
     PanelPicture panel;          // what paint draws, laid out from the above
     ChartPicture chart;
+    PlotLayer plotLayer;         // the plot as last painted
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceEditor)
 };

@@ -14,7 +14,23 @@ constexpr int kHoverBoxOffset = 116;
 constexpr int kHoverBoxMin = 64;
 constexpr int kHoverBoxMax = 568;
 constexpr float kProgressPixels = 480.0f;
+constexpr double kPixelFractions = 8192.0; // 2^13: a float holds 2^11 pixels at this resolution exactly
 } // namespace
+
+TimeAxis TimeAxis::of(double momentMs, double windowSeconds, float width)
+{
+    TimeAxis axis { windowSeconds, width, 0 };
+    axis.rightEdgePixel = static_cast<std::int64_t>(std::floor(axis.pixels(momentMs)));
+    return axis;
+}
+
+float TimeAxis::fromRightEdge(double timeMs) const
+{
+    const double at = pixels(timeMs);
+    const double whole = std::floor(at);
+    const double fraction = std::round((at - whole) * kPixelFractions) / kPixelFractions;
+    return static_cast<float>(static_cast<std::int64_t>(whole) - rightEdgePixel) + static_cast<float>(fraction);
+}
 
 double levelFraction(double db)
 {
@@ -74,6 +90,11 @@ juce::String formatDb(double value, bool active)
     if (value <= kNegativeInfinityDb)
         return juce::String::charToString(0x2212) + juce::String::charToString(0x221e);
     return plugin::text::oneDecimal(value);
+}
+
+int timeGridX(const juce::Rectangle<float>& area, int index)
+{
+    return static_cast<int>(area.getX() + static_cast<float>(index) * area.getWidth() * 0.25f);
 }
 
 juce::String timeGridLabel(int index, double windowSeconds, bool frozen)

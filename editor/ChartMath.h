@@ -4,6 +4,7 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,29 @@ float dbToY(const juce::Rectangle<float>& area, double db);
 
 // The chart's time axis: windowStartMs at the left edge, windowSeconds later at the right.
 float timeToX(const juce::Rectangle<float>& area, double timeMs, double windowStartMs, double windowSeconds);
+
+// The chart's time axis, stepped by whole pixels. Its right edge is the last pixel boundary at or
+// before the moment shown, counted from the clock's zero, so that from one edge to the next every
+// point moves by a whole number of pixels and a picture of the plot can be scrolled instead of
+// drawn anew. The curves then stand less than a pixel to the right of where the moment itself
+// would put them: at most 26.7 ms in a 20 s window, 80 ms in a 60 s one; the newest point may
+// lie that far beyond the edge.
+struct TimeAxis
+{
+    static TimeAxis of(double momentMs, double windowSeconds, float width);
+
+    // Pixels from the right edge to a moment (0 at the edge, -width at the left edge): whole
+    // pixels plus a fraction rounded to 1/8192 px, so that it is exact in a float and changes by
+    // exactly n when the edge moves by n pixels (within 2048 px of the edge).
+    float fromRightEdge(double timeMs) const;
+
+    double windowSeconds = 20.0;
+    float width = 0.0f;
+    std::int64_t rightEdgePixel = 0; // whole pixels since the clock's zero
+
+private:
+    double pixels(double timeMs) const { return timeMs * static_cast<double>(width) / (windowSeconds * 1000.0); }
+};
 
 // The share of a meter (and of the chart's height) a level fills.
 double levelFraction(double db);
@@ -44,6 +68,9 @@ CubicSegment splineSegment(juce::Point<float> from, juce::Point<float> to, float
 
 // "—" when not active, "−∞" from -100 dB down, else one decimal ("0.0", never "-0.0").
 juce::String formatDb(double value, bool active);
+
+// Where time grid line i (0..4, left to right, at quarters of the width) stands.
+int timeGridX(const juce::Rectangle<float>& area, int index);
 
 // The label under time grid line i (0..4): seconds before the right edge, then "现在" or
 // "冻结点".

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/PlotLayer.h"
 #include "plugin/LevelHistory.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -14,20 +15,11 @@ struct ChartView
 {
     juce::Rectangle<float> area;
     const std::vector<plugin::HistoryPoint>& points; // oldest first
-    double lastSnapshotMs;                   // the right edge
+    double lastSnapshotMs;                   // the moment shown (the right edge rounds it down to a pixel)
     double clearedAtMs;                      // older points are hidden
     bool frozen;
     float hoverX;                            // -1 when the mouse is not over the plot
     double windowSeconds;
-};
-
-// One smoothed level curve, laid out in pixels: the line and the area below it.
-struct CurveShape
-{
-    juce::Path line, area;
-
-    bool operator==(const CurveShape& other) const { return line == other.line && area == other.area; }
-    bool operator!=(const CurveShape& other) const { return ! operator==(other); }
 };
 
 // The readout of the history point under the mouse.
@@ -48,21 +40,25 @@ struct ChartPicture
 {
     static ChartPicture of(const ChartView& view);
 
-    juce::Rectangle<float> area;
-    double windowSeconds = 20.0;
+    PlotPicture plot;
     bool frozen = false;
-    CurveShape reference, live;
     bool showsEmptyState = true;
     std::optional<HoverReadout> hover;
 };
 
-// Where `before` and `after` differ on a window `width` wide: the plot when a curve or the
-// empty state changed, the readout's old and new places, the time labels.
+// Where `before` and `after` differ on a window `width` wide: the plot from the first column
+// that changed, the readout's old and new places, the time labels.
 juce::RectangleList<int> changedAreas(const ChartPicture& before, const ChartPicture& after, int width);
 
-// The scrolling dual-curve level chart: plot, grids and labels, the smoothed reference and live
-// curves, the empty state and the hover readout. Message thread.
-void paintChart(juce::Graphics& g, const ChartPicture& picture);
-inline void paintChart(juce::Graphics& g, const ChartView& view) { paintChart(g, ChartPicture::of(view)); }
+// The scrolling dual-curve level chart: the plot with its grid and both curves, kept by `plot`
+// from one paint to the next, the labels, the empty state and the hover readout. Message thread.
+void paintChart(juce::Graphics& g, const ChartPicture& picture, PlotLayer& plot);
+
+// The chart drawn anew.
+inline void paintChart(juce::Graphics& g, const ChartView& view)
+{
+    PlotLayer plot;
+    paintChart(g, ChartPicture::of(view), plot);
+}
 
 } // namespace velmora::editor

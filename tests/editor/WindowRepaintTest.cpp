@@ -64,7 +64,7 @@ protected:
     void expectShowsAFullPaint(const char* step)
     {
         const auto& shown = window.paintPending();
-        EXPECT_TRUE(samePixels(shown, editor.createComponentSnapshot(editor.getLocalBounds(), true, 1.0f))) << step;
+        EXPECT_TRUE(samePixels(shown, editor.paintedAfresh())) << step;
     }
 
     // One tick after the singer sang for 100 ms more: what it marked.

@@ -1,0 +1,97 @@
+// The plot kept as an image and scrolled by whole pixels: after every tick it must show exactly
+// what drawing the plot anew draws, whatever the moment, the window length and the curves' gaps;
+// and a tick while the curves scroll must draw only a few columns anew, so that a change that
+// brings back drawing the whole plot every tick fails here without timing anything.
+
+#include "editor/LevelChart.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace velmora::editor
+{
+namespace
+{
+const juce::Rectangle<float> kArea { 60.0f, 172.0f, 748.0f, 300.0f }; // the editor's plot
+const juce::Rectangle<int> kPlot = kArea.toNearestInt();
+
+// A singer and a song, a history point every 100 ms: phrases with rests, the reference a little
+// louder, the live level now and then missing for longer than a curve bridges.
+std::vector<plugin::HistoryPoint> singing(int points)
+{
+    std::vector<plugin::HistoryPoint> history;
+    for (int i = 1; i <= points; ++i)
+    {
+        const auto level = static_cast<float>(-20.0 + 6.0 * std::sin(i * 0.21) + 9.0 * std::sin(i * 0.047));
+        const bool rest = i % 40 >= 32;
+        history.push_back({ i * 100.0, level, level + 4.0f, ! rest && i % 57 != 0 && i % 57 != 1, ! rest });
+    }
+    return history;
+}
+
+PlotPicture pictureAt(const std::vector<plugin::HistoryPoint>& history, double nowMs, double windowSeconds)
+{
+    return ChartPicture::of({ kArea, history, nowMs, 0.0, false, -1.0f, windowSeconds }).plot;
+}
+
+juce::Image painted(PlotLayer& layer, const PlotPicture& picture)
+{
+    juce::Image image(juce::Image::RGB, kPlot.getRight(), kPlot.getBottom(), true);
+    juce::Graphics g(image);
+    layer.paint(g, picture);
+    return image;
+}
+
+::testing::AssertionResult samePlot(const juce::Image& scrolled, const juce::Image& fresh)
+{
+    for (int y = kPlot.getY(); y < kPlot.getBottom(); ++y)
+        for (int x = kPlot.getX(); x < kPlot.getRight(); ++x)
+            if (scrolled.getPixelAt(x, y) != fresh.getPixelAt(x, y))
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows " << scrolled.getPixelAt(x, y).toDisplayString(true)
+                                                     << ", drawn anew " << fresh.getPixelAt(x, y).toDisplayString(true);
+    return ::testing::AssertionSuccess();
+}
+
+// The 25 Hz timer's ticks (40 ms, so the edge moves by 1, 2 or 3 pixels, or by a whole plot after
+// a stall) while points arrive every 100 ms, from a history that starts inside the window to one
+// that fills the ring.
+TEST(PlotLayer, ScrolledShowsWhatDrawingAnewDraws)
+{
+    for (const double windowSeconds : { 10.0, 20.0, 60.0 })
+    {
+        const auto history = singing(700);
+        PlotLayer layer;
+        for (double nowMs = 1'000.0; nowMs < 70'000.0; nowMs += nowMs > 30'000.0 && nowMs < 31'000.0 ? 13'333.0 : 40.0)
+        {
+            const auto picture = pictureAt(history, nowMs, windowSeconds);
+            if (static_cast<int>(nowMs) % 1'000 == 0 || nowMs > 69'000.0)
+            {
+                PlotLayer fresh;
+                ASSERT_TRUE(samePlot(painted(layer, picture), painted(fresh, picture))) << windowSeconds << " s window at " << nowMs << " ms";
+            }
+            else
+                painted(layer, picture);
+        }
+    }
+}
+
+TEST(PlotLayer, ATickWhileTheCurvesScrollDrawsAFewColumns)
+{
+    const auto history = singing(400);
+    PlotLayer layer;
+    painted(layer, pictureAt(history, 30'000.0, 20.0));
+    EXPECT_EQ(layer.pixelsDrawnLast(), kPlot.getWidth() * kPlot.getHeight()) << "a new layer draws it all";
+
+    for (double nowMs = 30'040.0; nowMs <= 31'000.0; nowMs += 40.0)
+    {
+        painted(layer, pictureAt(history, nowMs, 20.0));
+        // new columns, the time grid's, those around the newest point: a tenth of the plot at most
+        EXPECT_LE(layer.pixelsDrawnLast(), kPlot.getWidth() * kPlot.getHeight() / 10) << "at " << nowMs << " ms";
+    }
+    painted(layer, pictureAt(history, 31'000.0, 20.0));
+    EXPECT_EQ(layer.pixelsDrawnLast(), 0) << "the same picture again";
+}
+
+} // namespace
+} // namespace velmora::editor
