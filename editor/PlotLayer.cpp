@@ -116,13 +116,13 @@ juce::RectangleList<int> PlotLayer::scrollTo(const PlotPicture& picture)
         // A plot without curves looks alike wherever the axis stands; this one scrolls. The
         // columns that came into view are drawn anew, and so is the one before them, which was
         // the last: JUCE draws a shape that crosses the right edge of what it draws a shade off
-        // in that column. The time grid's lines stay: their old and new columns are drawn anew.
+        // in that column. The time grid's lines stay: their old and new columns are drawn anew,
+        // with the few between them, as one run (each run drawn costs more than its width).
         image.moveImageSection(plot.getX(), 0, plot.getX() + n, 0, plot.getWidth() - n, plot.getHeight());
         columns.add(columnsBetween(plot.getRight() - n - 1, plot.getRight(), plot));
         for (int i = 0; i < kTimeGridLines; ++i)
             if (const int x = timeGridX(plot.toFloat(), i); x < plot.getRight())
-                for (const int column : { x - n, x })
-                    columns.add(columnsBetween(column, column + 1, plot));
+                columns.add(columnsBetween(x - n, x + 1, plot));
     }
     const auto right = static_cast<float>(plot.getRight());
     addChangedColumns(columns, shown->reference, n, picture.reference, right, plot);

@@ -24,7 +24,8 @@ void paintGridLines(juce::Graphics& g, const juce::Rectangle<float>& area);
 // the next. When the axis moves by whole pixels the image scrolls with it, and only what
 // scrolling cannot give is drawn anew: the columns that came into view, the time grid's columns,
 // which stay where they are, and the columns around the points that changed. What it draws is
-// exactly what drawing the whole plot anew would draw (WindowRepaintTest compares the two).
+// exactly what drawing the whole plot anew would draw (PlotLayerTest and WindowRepaintTest
+// compare the two).
 // Message thread.
 class PlotLayer
 {
