@@ -172,7 +172,8 @@ void BalanceEditor::mouseExit(const juce::MouseEvent&)
 
 void BalanceEditor::paint(juce::Graphics& g)
 {
-    paintEditor(g, getWidth(), panel, [this](juce::Graphics& graphics) { paintChart(graphics, chart, plotLayer); });
+    paintEditor(g, getWidth(), panel, [this](juce::Graphics& graphics) { paintChart(graphics, chart, plotLayer); },
+                chartArea.toNearestInt()); // the plot's image
 }
 
 juce::Image BalanceEditor::paintedAfresh()

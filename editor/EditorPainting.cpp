@@ -206,9 +206,13 @@ juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPic
 }
 
 void paintEditor(juce::Graphics& g, int width, const PanelPicture& picture,
-                 const std::function<void(juce::Graphics&)>& paintChartHere)
+                 const std::function<void(juce::Graphics&)>& paintChartHere, juce::Rectangle<int> coveredByChart)
 {
-    g.fillAll(backgroundColour);
+    {
+        const juce::Graphics::ScopedSaveState state(g);
+        g.excludeClipRegion(coveredByChart);
+        g.fillAll(backgroundColour);
+    }
     paintHeader(g, width, picture);
     paintLegend(g);
     paintChartHere(g);

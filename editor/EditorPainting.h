@@ -46,9 +46,10 @@ struct PanelPicture
 juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPicture& after, int width);
 
 // Everything of the window that is not a child control, in drawing order; `paintChartHere`
-// draws the chart in its place. Message thread.
+// draws the chart in its place, covering `coveredByChart` wholly (the background is not filled
+// there). Message thread.
 void paintEditor(juce::Graphics& g, int width, const PanelPicture& picture,
-                 const std::function<void(juce::Graphics&)>& paintChartHere);
+                 const std::function<void(juce::Graphics&)>& paintChartHere, juce::Rectangle<int> coveredByChart = {});
 inline void paintEditor(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot, const juce::var& status,
                         const std::function<void(juce::Graphics&)>& paintChartHere)
 {
