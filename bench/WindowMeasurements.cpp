@@ -207,7 +207,7 @@ std::vector<Figure> editorPaint(int ticks)
     auto figures = medianAndWorst("editor tick and repaint, idle", idle, "< 0.4 ms", "< 4 ms");
     for (auto&& f : medianAndWorst("editor tick and repaint after a new point, both curves scrolling", scrolling, "< 0.4 ms", "< 4 ms"))
         figures.push_back(f);
-    for (auto&& f : medianAndWorst("editor paint of the whole window", whole, "", ""))
+    for (auto&& f : medianAndWorst("editor paint of the whole window again, its plot kept", whole, "", ""))
         figures.push_back(f);
     return figures;
 }
