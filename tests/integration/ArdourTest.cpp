@@ -2,19 +2,23 @@
 // through it in real time while the reference player measures; its parameters come back when
 // the session opens in a new Ardour process; removing it stops its link at once.
 //
-// Headless Ardour (ardour7-lua) plays with its "None (Dummy)" backend in real time. It reads
-// only its VST3 scan cache, so its scanner runs first, and it has no audio import, so the
-// singer's files and region are written into the saved session as an import would.
+// Headless Ardour (ardour7-lua, or whichever Ardour Debian ships) plays with its "None
+// (Dummy)" backend in real time. It reads only its VST3 scan cache, so its scanner runs first,
+// and it has no audio import, so the singer's files and region are written into the saved
+// session as an import would.
 
 #include "demo/DemoMaterial.h"
 #include "link/LinkProtocol.h"
 #include "player/PlayerMessages.h"
+#include "support/OwnNetwork.h"
 #include "support/PlayerTool.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 
 namespace velmora
 {
@@ -26,24 +30,44 @@ constexpr double kSampleRate = 48000.0;
 constexpr double kSuperclockPerSecond = 282240000.0; // Ardour 7's time unit
 constexpr int kMeasureSeconds = 20;
 constexpr double kGateDb = -47.5, kPathOffsetDb = 1.5;
-const juce::File kArdourLua("/usr/bin/ardour7-lua");
-const juce::File kScanner("/usr/lib/ardour7/ardour-vst3-scanner");
+// Debian's Ardour, whatever its major version N: /usr/bin/ardourN-lua, its libraries and VST3
+// scanner in /usr/lib/ardourN. The newest installed, if any.
+struct Ardour
+{
+    juce::File lua, libraries;
+    juce::File scanner() const { return libraries.getChildFile("ardour-vst3-scanner"); }
+};
+
+std::optional<Ardour> findArdour()
+{
+    std::optional<Ardour> newest;
+    int newestVersion = 0;
+    for (const auto& lua : juce::File("/usr/bin").findChildFiles(juce::File::findFiles, false, "ardour*-lua"))
+    {
+        const int version = lua.getFileName().fromFirstOccurrenceOf("ardour", false, false).upToFirstOccurrenceOf("-lua", false, false).getIntValue();
+        const auto libraries = juce::File("/usr/lib/ardour" + juce::String(version));
+        if (version > newestVersion && libraries.getChildFile("ardour-vst3-scanner").existsAsFile())
+        {
+            newest = Ardour { lua, libraries };
+            newestVersion = version;
+        }
+    }
+    return newest;
+}
 
 class ArdourHost : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (! kArdourLua.existsAsFile() || ! kScanner.existsAsFile())
-            GTEST_SKIP() << "Ardour 7 is missing: scripts/setup.sh installs it (apt-get install --no-install-recommends ardour)";
-        root.deleteRecursively();
+        SKIP_WITHOUT_OWN_NETWORK();
+        if (! installed)
+            GTEST_SKIP() << "Ardour is missing: scripts/setup.sh installs it (apt-get install --no-install-recommends ardour)";
         ASSERT_TRUE(home.createDirectory() && plugins.createDirectory());
         installBundle();
-        const auto scan = run({ kScanner.getFullPathName(), "-f", bundle.getFullPathName() });
+        const auto scan = run({ installed->scanner().getFullPathName(), "-f", bundle.getFullPathName() });
         ASSERT_TRUE(scan.output.contains("Found Plugin: Velmora")) << scan.output;
     }
-
-    void TearDown() override { root.deleteRecursively(); }
 
     // The built bundle in a plug-in folder of its own. Ardour trusts its scan cache only when the
     // cache is newer than the module, so the copy keeps an older time.
@@ -62,18 +86,18 @@ protected:
                               "XDG_CONFIG_HOME=" + home.getChildFile(".config").getFullPathName(),
                               "XDG_CACHE_HOME=" + home.getChildFile(".cache").getFullPathName(),
                               "XDG_DATA_HOME=" + home.getChildFile(".local/share").getFullPathName(),
-                              "VST3_PATH=" + plugins.getFullPathName(), "LD_LIBRARY_PATH=/usr/lib/ardour7" };
+                              "VST3_PATH=" + plugins.getFullPathName(), "LD_LIBRARY_PATH=" + installed->libraries.getFullPathName() };
         c.addArray(args);
         return c;
     }
 
-    ToolRun run(const juce::StringArray& args, int timeoutMs = 60'000) const { return test::runTool(command(args), timeoutMs); }
+    ToolRun run(const juce::StringArray& args) const { return test::runTool(command(args)); }
 
-    // ardour7-lua with one of the scripts of tests/integration/ardour ("--": the arguments may
-    // start with a minus).
+    // Ardour's Lua interpreter with one of the scripts of tests/integration/ardour ("--": the
+    // arguments may start with a minus).
     juce::StringArray lua(const char* script, const juce::StringArray& args) const
     {
-        juce::StringArray c { kArdourLua.getFullPathName(), "--", juce::File(VELMORA_ARDOUR_SCRIPTS).getChildFile(script).getFullPathName() };
+        juce::StringArray c { installed->lua.getFullPathName(), "--", juce::File(VELMORA_ARDOUR_SCRIPTS).getChildFile(script).getFullPathName() };
         c.addArray(args);
         return c;
     }
@@ -137,15 +161,18 @@ protected:
 
     juce::File stateFile() const { return session.getChildFile(session.getFileName() + ".ardour"); }
 
-    // Waits for a file the Ardour script writes; its text, or "" after `timeoutMs`.
-    static juce::String waitForFile(const juce::File& file, int timeoutMs)
+    // The text of a file the Ardour script writes, once written; "" when Ardour ended first, or
+    // after a generous deadline.
+    static juce::String waitForFile(const juce::File& file, test::RunningTool& ardour)
     {
-        for (int waited = 0; waited < timeoutMs && ! file.existsAsFile(); waited += 50)
-            juce::Thread::sleep(50);
-        return file.loadFileAsString().trim();
+        juce::String text;
+        test::eventually([&] { return (text = file.loadFileAsString().trim()).isNotEmpty() || ! ardour.isRunning(); }, 60'000);
+        return text;
     }
 
-    const juce::File root = juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("velmora-ardour");
+    const std::optional<Ardour> installed = findArdour();
+    const test::TestFolder folder;
+    const juce::File root = folder.file();
     const juce::File home = root.getChildFile("home");
     const juce::File plugins = root.getChildFile("vst3");
     const juce::File bundle = plugins.getChildFile("Velmora.vst3");
@@ -169,19 +196,22 @@ TEST_F(ArdourHost, MeasuresKeepsItsSettingsAndUnloadsPromptly)
     ASSERT_TRUE(ardour.start(command(lua("measure_session.lua", { session.getFullPathName(), session.getFileName(),
                                                                    juce::String(kMeasureSeconds + 4), rolled.getFullPathName(),
                                                                    removed.getFullPathName() }))));
-    const auto rollAt = waitForFile(rolled, 20'000);
-    ASSERT_TRUE(rollAt.isNotEmpty()) << ardour.readAllOutput();
+    const auto rollAt = waitForFile(rolled, ardour);
+    ASSERT_TRUE(rollAt.isNotEmpty()) << ardour.finish().output;
     const auto inArdour = test::player({ "measure", "--wav", vocal.getFullPathName(), "--start-at", rollAt, "--duration",
                                          juce::String(kMeasureSeconds), "--json" });
 
-    // Removing the plug-in stops its link at once; closing the session returns.
-    ASSERT_TRUE(waitForFile(removed, 20'000).isNotEmpty());
+    // Removing the plug-in stops its link at once; closing the session returns, and Ardour ends
+    // cleanly.
+    ASSERT_TRUE(waitForFile(removed, ardour).isNotEmpty()) << ardour.finish().output;
     player::PlayerLink link;
     EXPECT_TRUE(player::discoverInstances(link, 300).empty()) << "the removed plug-in still answers";
     const auto closing = juce::Time::getMillisecondCounter();
-    EXPECT_TRUE(ardour.waitToFinish(10'000)) << "Ardour hangs after the plug-in was removed";
-    const auto ardourOutput = ardour.readAllOutput();
+    const auto ended = ardour.finish(60'000);
+    const auto& ardourOutput = ended.output;
     EXPECT_LT(juce::Time::getMillisecondCounter() - closing, 5'000u) << ardourOutput;
+    EXPECT_TRUE(ardourOutput.contains("closed the session in ")) << ardourOutput;
+    EXPECT_EQ(ended.exitCode, 0) << ardourOutput;
 
     // Saved by the first process, restored by the second, and used by the measurement.
     EXPECT_TRUE(ardourOutput.contains("restored voice gate -47.50, path calibration 1.50")) << ardourOutput;
@@ -255,13 +285,14 @@ TEST_F(ArdourStrictIo, MonoAndStereoTracksPassAndAreMeasuredWhateverTheOrder)
     for (int n = 1; n <= 5; ++n)
     {
         const auto ready = session.getChildFile(juce::String(n) + ".ready");
-        const auto checkpoint = juce::StringArray::fromLines(waitForFile(ready, 30'000));
-        ASSERT_GE(checkpoint.size(), 2) << "checkpoint " << n << " not reached:\n" << ardour.readAllOutput();
+        const auto checkpoint = juce::StringArray::fromLines(waitForFile(ready, ardour));
+        ASSERT_GE(checkpoint.size(), 2) << "checkpoint " << n << " not reached:\n" << ardour.finish().output;
         check(checkpoint);
         ASSERT_TRUE(session.getChildFile(juce::String(n) + ".done").create());
     }
-    ASSERT_TRUE(ardour.waitToFinish(20'000)) << "Ardour hangs after the last checkpoint";
-    EXPECT_TRUE(ardour.readAllOutput().contains("closed"));
+    const auto ended = ardour.finish(60'000);
+    EXPECT_TRUE(ended.output.contains("closed")) << ended.output;
+    EXPECT_EQ(ended.exitCode, 0) << ended.output;
 }
 
 } // namespace

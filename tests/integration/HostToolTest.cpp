@@ -4,6 +4,8 @@
 #include "link/LinkProtocol.h"
 #include "player/PlayerMessages.h"
 #include "support/HostTool.h"
+#include "support/OwnNetwork.h"
+#include "support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -28,11 +30,6 @@ juce::StringArray lines(const ToolRun& run)
     return run.lines();
 }
 
-juce::File tempFile(const char* name)
-{
-    return juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile(juce::String("velmora-") + name);
-}
-
 TEST(HostTool, SeesTheIdentityBusesAndParameters)
 {
     const auto run = host({ "info", bundlePath() });
@@ -49,9 +46,9 @@ TEST(HostTool, SeesTheIdentityBusesAndParameters)
 }
 
 // A state the host tool saved, with the plug-in's own XML inside it edited by `edit`, as a user
-// edits a project by hand. The host tool keeps the plug-in's block base64-encoded under
-// "IComponent".
-juce::File editedState(const juce::File& saved, const char* name, const std::function<void(juce::XmlElement&)>& edit)
+// edits a project by hand, written to `file`. The host tool keeps the plug-in's block
+// base64-encoded under "IComponent".
+juce::File editedState(const juce::File& saved, const juce::File& file, const std::function<void(juce::XmlElement&)>& edit)
 {
     juce::MemoryBlock hostState;
     saved.loadFileAsData(hostState);
@@ -71,7 +68,6 @@ juce::File editedState(const juce::File& saved, const char* name, const std::fun
     component->addTextElement(pluginState.toBase64Encoding());
     juce::AudioProcessor::copyXmlToBinary(*outer, hostState);
 
-    const auto file = tempFile(name);
     file.replaceWithData(hostState.getData(), hostState.getSize());
     return file;
 }
@@ -90,11 +86,10 @@ protected:
     {
         ASSERT_EQ(host({ "state", bundlePath(), "--set", "0=-52.37", "--set", "1=3.21", "--save", hostPath(saved) }).exitCode, 0);
     }
-    void TearDown() override { saved.deleteFile(); }
-
     juce::StringArray restored(const juce::File& state) { return lines(host({ "state", bundlePath(), "--load", hostPath(state) })); }
 
-    const juce::File saved = tempFile("state.bin");
+    const velmora::test::TestFolder folder;
+    const juce::File saved = folder / "state.bin";
 };
 
 TEST_F(HostToolState, RoundTripsAndForeignStateIsIgnored)
@@ -104,36 +99,34 @@ TEST_F(HostToolState, RoundTripsAndForeignStateIsIgnored)
     EXPECT_TRUE(seen.contains("parameter 1: Path calibration = 3.21"));
 
     // Another plug-in's state with the same parameter ids.
-    const auto foreign = editedState(saved, "foreign.bin", [](juce::XmlElement& state) {
+    const auto foreign = editedState(saved, folder / "foreign.bin", [](juce::XmlElement& state) {
         state.setTagName("OtherPlugin");
         setSavedValue(state, "gateDb", "-60");
     });
     seen = restored(foreign);
     EXPECT_TRUE(seen.contains("parameter 0: Voice gate = -45.00")) << seen.joinIntoString("\n");
-    foreign.deleteFile();
 }
 
 TEST_F(HostToolState, AValueThatIsNoFiniteNumberRestoresTheDefault)
 {
     for (const char* unreadable : { "nan", "inf", "-inf", "", "loud" })
     {
-        const auto edited = editedState(saved, "edited.bin", [&](juce::XmlElement& state) {
+        const auto edited = editedState(saved, folder / "edited.bin", [&](juce::XmlElement& state) {
             setSavedValue(state, "gateDb", unreadable);
             setSavedValue(state, "pathOffsetDb", unreadable);
         });
         const auto seen = restored(edited);
         EXPECT_TRUE(seen.contains("parameter 0: Voice gate = -45.00")) << unreadable << "\n" << seen.joinIntoString("\n");
         EXPECT_TRUE(seen.contains("parameter 1: Path calibration = 0.00")) << unreadable << "\n" << seen.joinIntoString("\n");
-        edited.deleteFile();
     }
 }
 
 // A host set to German: the knobs show a decimal point and take what a singer types there, on
-// a Chinese keyboard in full-width mode too.
+// a Chinese keyboard in full-width mode too. (Not for the Windows host tool: MinGW's C++ library
+// has no named locales; the Windows unit tests cover its runtime under a comma locale.)
+#ifndef VELMORA_HOST_LAUNCHER
 TEST_F(HostToolState, KnobTextsUnderACommaLocale)
 {
-    if (velmora::test::kHostUnderWine)
-        GTEST_SKIP() << "MinGW's C++ library has no named locales; the Windows unit tests cover its runtime";
     for (const auto& [gate, path] : { std::pair<const char*, const char*> { "0=-50,5", "1=1,25 dB" }, { "0=－５０。５", "1=＋１，２５ ｄＢ" } })
     {
         const auto seen = lines(host({ "state", bundlePath(), "--locale", "de_DE.UTF-8", "--set", juce::String::fromUTF8(gate), "--set",
@@ -142,12 +135,13 @@ TEST_F(HostToolState, KnobTextsUnderACommaLocale)
         EXPECT_TRUE(seen.contains("parameter 1: Path calibration = 1.25")) << path << "\n" << seen.joinIntoString("\n");
     }
 }
+#endif
 
 // A parameter the plug-in does not have is a mistake on the command line: named, exit status 2,
 // nothing saved.
 TEST_F(HostToolState, ASettingOfNoParameterIsRefused)
 {
-    const auto out = tempFile("never-saved.bin");
+    const auto out = folder / "never-saved.bin";
     for (const char* command : { "state", "stream" })
     {
         juce::StringArray args { command, bundlePath(), "--set", "5=-50" };
@@ -160,30 +154,35 @@ TEST_F(HostToolState, ASettingOfNoParameterIsRefused)
     }
 }
 
-// The instance ids that answer "discover".
+// The instance ids that answer "discover". The host changes nothing while it waits for the
+// test, so the window can be long enough for a loaded machine.
 std::set<juce::String> answeringInstances()
 {
     velmora::player::PlayerLink link;
     std::set<juce::String> ids;
-    for (const auto& found : velmora::player::discoverInstances(link, 300))
+    for (const auto& found : velmora::player::discoverInstances(link, 1'000))
         ids.insert(found.instanceId);
     return ids;
 }
 
 TEST(HostTool, SixteenInstancesAnswerEachOnItsPortAndASeventeenthStillPassesAudio)
 {
-    // Closed in a shuffled order, the last loaded (which found no free port) among them.
+    SKIP_WITHOUT_OWN_NETWORK();
+    // Closed in a shuffled order, the last loaded (which found no free port) among them, each
+    // when the test has seen the last close.
     const juce::StringArray order { "5", "0", "16", "11", "2", "15", "8", "13", "1", "9", "4", "14", "7", "12", "3", "10", "6" };
     velmora::test::RunningTool host;
     ASSERT_TRUE(host.start(velmora::test::hostCommand({ "instances", bundlePath(), "--count", "17", "--close-order",
-                                                        order.joinIntoString(","), "--step-ms", "700" })));
+                                                        order.joinIntoString(","), "--close-on-input" })));
     ASSERT_EQ(host.nextLine(), "loaded 17 instances");
 
-    auto answering = answeringInstances();
-    EXPECT_EQ(answering.size(), 16u);
+    std::set<juce::String> answering;
+    EXPECT_TRUE(velmora::test::eventually([&] { return (answering = answeringInstances()).size() == 16; }))
+        << answering.size() << " instances answer";
     int closesWithoutPort = 0;
     for (const auto& index : order)
     {
+        host.writeLine("close");
         ASSERT_EQ(host.nextLine(), "closed " + index);
         const auto now = answeringInstances();
         EXPECT_TRUE(std::includes(answering.begin(), answering.end(), now.begin(), now.end())) << "closing " << index << " disturbed another";
@@ -193,7 +192,9 @@ TEST(HostTool, SixteenInstancesAnswerEachOnItsPortAndASeventeenthStillPassesAudi
     }
     EXPECT_EQ(closesWithoutPort, 1);
     EXPECT_TRUE(answering.empty());
-    EXPECT_EQ(host.nextLine(), "passthrough: bit-exact in every instance");
+    const auto ended = host.finish();
+    EXPECT_EQ(ended.exitCode, 0);
+    EXPECT_EQ(ended.output.trim(), "passthrough: bit-exact in every instance");
 }
 
 class Passthrough : public ::testing::TestWithParam<const char*> {};
@@ -250,10 +251,10 @@ TEST_P(AskedArrangement, TheVocalPassesUnchangedAndIsMeasured)
                                                         GetParam().hostChannels, "--tone", "200:-12:3", "--realtime",
                                                         "--check-passthrough" })));
     EXPECT_EQ(host.nextLine(), GetParam().answer);
-    EXPECT_NEAR(measuredSoundLevel(velmora::test::kHostStartupMs + 2'000), -12.0, 0.3) << "the level the plug-in measured";
-    ASSERT_TRUE(host.waitToFinish(velmora::test::kHostStartupMs + 10'000));
-    const auto output = host.readAllOutput();
-    EXPECT_TRUE(output.contains("passthrough: bit-exact")) << output;
+    EXPECT_NEAR(measuredSoundLevel(velmora::test::kPatienceMs), -12.0, 0.3) << "the level the plug-in measured";
+    const auto ended = host.finish();
+    EXPECT_EQ(ended.exitCode, 0) << ended.output;
+    EXPECT_TRUE(ended.output.contains("passthrough: bit-exact")) << ended.output;
 }
 
 INSTANTIATE_TEST_SUITE_P(HostTool, AskedArrangement,

@@ -8,9 +8,11 @@
 #include "player/GainCurves.h"
 #include "player/PlayerMessages.h"
 #include "plugin/BalanceProcessor.h"
+#include "support/OwnNetwork.h"
 #include "support/Pixels.h"
 #include "support/PlayerTool.h"
 #include "support/Signals.h"
+#include "support/TestFolder.h"
 #include "support/WavFixtures.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +46,6 @@ class PlayerToolTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder.createDirectory();
         const auto original = demo::separatedVocal(kVocalSeconds, 48000.0);
         demo::SingerPath path;
         path.levelOffsetDb = kOffsetDb;
@@ -52,8 +53,6 @@ protected:
         ASSERT_TRUE(player::writeWav(vocal(), original, error)) << error;
         ASSERT_TRUE(player::writeWav(live(), demo::liveVocalBus(original, path), error)) << error;
     }
-
-    void TearDown() override { folder.deleteRecursively(); }
 
     juce::String vocal() const { return folder.getChildFile("vocal.wav").getFullPathName(); }
     juce::String live() const { return folder.getChildFile("live.wav").getFullPathName(); }
@@ -83,7 +82,8 @@ protected:
 
     static constexpr double kOffsetDb = -6.0;
     static constexpr double kVocalSeconds = 14.0;
-    const juce::File folder = juce::File::createTempFile("velmora-player-test");
+    const test::TestFolder testFolder;
+    const juce::File folder = testFolder.file();
 };
 
 TEST_F(PlayerToolTest, ExplainsWhatIsWrongWithoutAStackTrace)
@@ -98,6 +98,7 @@ TEST_F(PlayerToolTest, ExplainsWhatIsWrongWithoutAStackTrace)
     EXPECT_EQ(badCurve.exitCode, 2);
     EXPECT_TRUE(badCurve.output.contains("--curve: notes.txt: \"la\" is not a gain")) << badCurve.output;
 
+    SKIP_WITHOUT_OWN_NETWORK();
     const auto nobody = player({ "measure", "--wav", vocal() });
     EXPECT_EQ(nobody.exitCode, 1);
     EXPECT_TRUE(nobody.output.contains("no Velmora instance answered")) << nobody.output;
@@ -105,9 +106,9 @@ TEST_F(PlayerToolTest, ExplainsWhatIsWrongWithoutAStackTrace)
 
 TEST_F(PlayerToolTest, ChoosesAmongInstancesAndReportsErrorReplies)
 {
+    SKIP_WITHOUT_OWN_NETWORK();
     plugin::BalanceProcessor first, second;
-    for (int i = 0; i < 200 && (first.getLinkPort() == 0 || second.getLinkPort() == 0); ++i)
-        juce::Thread::sleep(5);
+    ASSERT_TRUE(test::eventually([&] { return first.getLinkPort() != 0 && second.getLinkPort() != 0; }));
 
     const auto listed = player({ "discover" });
     EXPECT_TRUE(listed.output.contains(first.getInstanceId()) && listed.output.contains(second.getInstanceId())) << listed.output;

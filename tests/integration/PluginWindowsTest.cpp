@@ -55,8 +55,9 @@ TEST(PluginWindows, RemovingOneInstanceLeavesTheOtherWindowPainting)
               << " after the other instance was removed\n";
     EXPECT_GT(after, 0) << "the remaining window stopped painting when the other instance was removed";
 
-    EXPECT_EQ(host.nextLine(), "passthrough: bit-exact in every instance");
-    EXPECT_TRUE(host.waitToFinish(10'000));
+    const auto ended = host.finish();
+    EXPECT_EQ(ended.exitCode, 0) << ended.output;
+    EXPECT_EQ(ended.output.trim(), "passthrough: bit-exact in every instance");
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "plugin/BalanceProcessor.h"
+#include "support/Eventually.h"
 #include "support/LinkMessages.h"
+#include "support/OwnNetwork.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +18,7 @@ using namespace test;
 // Waits until the processor's worker has bound its port (or given up).
 int boundPort(const plugin::BalanceProcessor& p)
 {
-    for (int i = 0; i < 200 && p.getLinkPort() == 0 && p.getStatusDocument()["state"] != "error"; ++i)
-        juce::Thread::sleep(5);
+    eventually([&] { return p.getLinkPort() != 0 || p.getStatusDocument()["state"] == "error"; });
     return p.getLinkPort();
 }
 
@@ -51,6 +52,7 @@ TEST(LinkThread, WithEveryPortTakenTheLinkReportsItAndStops)
 
 TEST(LinkThread, SixteenInstancesTakeEveryPortAndASeventeenthStillPassesAudio)
 {
+    SKIP_WITHOUT_OWN_NETWORK();
     std::vector<std::unique_ptr<plugin::BalanceProcessor>> instances;
     std::set<int> ports;
     for (int i = 0; i < 16; ++i)

@@ -1,5 +1,6 @@
 #include "plugin/BalanceProcessor.h"
 #include "support/CommaLocale.h"
+#include "support/Eventually.h"
 #include "support/Signals.h"
 
 #include <gtest/gtest.h>
@@ -202,27 +203,23 @@ TEST(BalanceProcessor, AudioPassesThroughBitExactly)
     }
 }
 
+// The worker republishes within about 100 ms, and a level more than 500 ms old counts as gone;
+// the audio goes on as in a host, so that a worker slowed by a loaded machine still finds a
+// fresh window.
 TEST(BalanceProcessor, PublishesTheLevelOfEachWindow)
 {
     BalanceProcessor p;
     p.prepareToPlay(44100.0, 441);
     juce::AudioBuffer<float> buffer(1, 441);
     juce::MidiBuffer midi;
-    for (int block = 0; block < 10; ++block)
-    {
-        test::fill(buffer, 0, test::sine(200.0, test::sineAmplitudeForDb(-20.0), 44100.0, block * 441));
-        p.processBlock(buffer, midi);
-    }
-
-    // The worker republishes within about 100 ms.
+    int block = 0;
     juce::var status;
-    for (int i = 0; i < 40; ++i)
-    {
+    test::eventually([&] {
+        test::fill(buffer, 0, test::sine(200.0, test::sineAmplitudeForDb(-20.0), 44100.0, block++ * 441));
+        p.processBlock(buffer, midi);
         status = p.getStatusDocument();
-        if (static_cast<double>(status["liveDb"]) > -100.0)
-            break;
-        juce::Thread::sleep(10);
-    }
+        return static_cast<double>(status["liveDb"]) > -100.0;
+    });
     EXPECT_NEAR(static_cast<double>(status["liveDb"]), -20.0, 0.01);
     EXPECT_TRUE(static_cast<bool>(status["voiced"]));
 }

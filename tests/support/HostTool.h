@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/InstanceFinder.h"
+#include "support/Eventually.h"
 #include "support/ToolRun.h"
 
 #include <optional>
@@ -15,9 +16,6 @@ inline constexpr bool kHostUnderWine = true;
 #else
 inline constexpr bool kHostUnderWine = false;
 #endif
-
-// How long the host tool may take to start and load the bundle (Wine starts slowly).
-inline constexpr int kHostStartupMs = kHostUnderWine ? 10'000 : 2'500;
 
 // A file as the host tool names it: Wine maps the Linux root to drive Z:.
 inline juce::String hostPath(const juce::File& file)
@@ -51,16 +49,27 @@ inline ToolRun runHost(const juce::StringArray& args)
 }
 
 // The first plug-in instance that answers "discover" within `timeoutMs`.
-inline std::optional<player::FoundInstance> waitForInstance(int timeoutMs)
+inline std::optional<player::FoundInstance> waitForInstance(int timeoutMs = kPatienceMs)
 {
     player::PlayerLink link;
-    const auto deadline = juce::Time::getMillisecondCounter() + static_cast<juce::uint32>(timeoutMs);
-    do
-    {
+    std::optional<player::FoundInstance> first;
+    eventually([&] {
         if (const auto found = player::discoverInstances(link, 200); ! found.empty())
-            return found.front();
-    } while (juce::Time::getMillisecondCounter() < deadline);
-    return std::nullopt;
+            first = found.front();
+        return first.has_value();
+    }, timeoutMs);
+    return first;
+}
+
+// The host tool streaming in real time (`stream ... --realtime`): the song's start on the wall
+// clock, as it prints it once the plug-in is loaded and the first block plays, for a player's
+// --start-at; "" when it ended, or printed nothing of the kind in time, first.
+inline juce::String playingFrom(RunningTool& host)
+{
+    for (auto line = host.nextLine(); line.isNotEmpty(); line = host.nextLine())
+        if (line.startsWith("playing from "))
+            return line.fromFirstOccurrenceOf("playing from ", false, false);
+    return {};
 }
 
 } // namespace velmora::test

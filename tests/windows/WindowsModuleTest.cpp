@@ -1,7 +1,9 @@
 // The Windows build: the module's file as Windows' loader and Explorer read it (through the
 // MinGW binutils), and the module at work under Wine, in the Windows host and render tools.
 
+#include "player/PlayerMessages.h"
 #include "support/HostTool.h"
+#include "support/OwnNetwork.h"
 
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
@@ -89,9 +91,11 @@ TEST(WindowsModuleUnderWine, DrawsItsWindowInATypefaceWithChineseGlyphs)
 // for a Windows thread): the plug-in goes on answering.
 TEST(WindowsModuleUnderWine, KeepsAnsweringAfterDeeplyNestedDatagrams)
 {
+    SKIP_WITHOUT_OWN_NETWORK();
     test::RunningTool host;
     ASSERT_TRUE(host.start(test::hostCommand({ "stream", test::bundlePath(), "--tone", "200:-20:30", "--realtime" })));
-    const auto instance = test::waitForInstance(test::kHostStartupMs);
+    ASSERT_TRUE(test::playingFrom(host).isNotEmpty()) << host.finish().output;
+    const auto instance = test::waitForInstance();
     ASSERT_TRUE(instance.has_value()) << "the plug-in never answered";
 
     const auto deepest = std::string(4095, '[') + std::string(4095, ']') + " ";
@@ -100,11 +104,9 @@ TEST(WindowsModuleUnderWine, KeepsAnsweringAfterDeeplyNestedDatagrams)
     for (int i = 0; i < 20; ++i)
         link.sendBytes(deepest, instance->port);
 
-    juce::Thread::sleep(500);
+    // Datagrams are handled in order: an answer to this one comes after all of those.
+    EXPECT_EQ(link.ask(player::discoverMessage(), instance->port, test::kPatienceMs)["instanceId"].toString(), instance->instanceId);
     EXPECT_TRUE(host.isRunning());
-    const auto found = player::discoverInstances(link);
-    ASSERT_EQ(found.size(), 1u);
-    EXPECT_EQ(found.front().instanceId, instance->instanceId);
 }
 
 } // namespace

@@ -47,6 +47,7 @@ struct InstancesOptions
     std::vector<int> closeOrder;
     int stepMs = 1000;
     bool windows = false;
+    bool closeOnInput = false; // each line on standard input closes the next, instead of every stepMs
 };
 
 // Whether this system has the C and C++ locale `name`.

@@ -132,7 +132,10 @@ int main(int argc, char* argv[])
     std::string closeOrder;
     addText(*instancesCommand, "--close-order", closeOrder, "the instances to close, in order, as I,J,...",
             CLI::Validator([](const std::string& t) { return readIndices(t) ? std::string() : "'" + t + "' is not a list I,J,... of whole numbers"; }, "", "indices"));
-    addNumber(*instancesCommand, "--step-ms", instances.stepMs, 1, 60'000, "the time between two closes, ms");
+    auto* step = addNumber(*instancesCommand, "--step-ms", instances.stepMs, 1, 60'000, "the time between two closes, ms");
+    addFlag(*instancesCommand, "--close-on-input", instances.closeOnInput,
+            "closes the next instance at each line on standard input, and ends when the input ends")
+        ->excludes(step);
     addFlag(*instancesCommand, "--windows", instances.windows,
             "opens each instance's window too, one under the other from the top-left corner, each announced as \"window INDEX at X,Y WxH\"");
 

@@ -6,8 +6,11 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <deque>
 #include <iostream>
+#include <string>
+#include <thread>
 
 namespace velmora::host
 {
@@ -78,26 +81,60 @@ private:
     int altered = 0; // audio thread only, until it has stopped
 };
 
-// On the message thread, every `stepMs`: closes the next instance of the order, its window
-// first, as a host removes a plug-in, and announces it; one step after the last, ends the run.
+// Counts the lines that arrive on standard input, on a thread of its own, until the input ends.
+class InputLines
+{
+public:
+    explicit InputLines(bool read)
+    {
+        if (read)
+            reader = std::thread([this] {
+                for (std::string line; std::getline(std::cin, line);)
+                    ++count;
+                ended = true;
+            });
+    }
+    ~InputLines()
+    {
+        if (reader.joinable())
+            reader.join();
+    }
+
+    std::atomic<int> count { 0 };  // written by the reader, read by the closer on the message thread
+    std::atomic<bool> ended { false };
+
+private:
+    std::thread reader;
+};
+
+// On the message thread: closes the next instance of the order, its window first, as a host
+// removes a plug-in, and announces it; every `stepMs`, or, given `input`, at each line it counts
+// (looked at every few milliseconds). One step after the last close, or once the input has ended
+// and each of its lines has closed one, it ends the run.
 class Closer final : private juce::Timer
 {
 public:
-    Closer(std::vector<Instance>& instancesToClose, juce::CriticalSection& instancesLock, std::deque<int> order, int stepMs)
-        : instances(instancesToClose), lock(instancesLock), closeOrder(std::move(order))
+    Closer(std::vector<Instance>& instancesToClose, juce::CriticalSection& instancesLock, std::deque<int> order, int stepMs,
+           const InputLines* closingInput)
+        : instances(instancesToClose), lock(instancesLock), closeOrder(std::move(order)), input(closingInput)
     {
-        startTimer(stepMs);
+        startTimer(input != nullptr ? kInputLookMs : stepMs);
     }
 
 private:
+    static constexpr int kInputLookMs = 5;
+
     void timerCallback() override
     {
-        if (closeOrder.empty())
+        const bool lineWaiting = input != nullptr && input->count > closed;
+        if (input != nullptr ? input->ended && (! lineWaiting || closeOrder.empty()) : closeOrder.empty())
         {
             stopTimer();
             juce::MessageManager::getInstance()->stopDispatchLoop();
             return;
         }
+        if ((input != nullptr && ! lineWaiting) || closeOrder.empty())
+            return;
         auto& instance = instances[static_cast<std::size_t>(closeOrder.front())];
         instance.window.reset();
         {
@@ -106,11 +143,14 @@ private:
         }
         say("closed " + juce::String(closeOrder.front()));
         closeOrder.pop_front();
+        ++closed;
     }
 
     std::vector<Instance>& instances;
     juce::CriticalSection& lock;
     std::deque<int> closeOrder;
+    const InputLines* input; // null: a close every stepMs
+    int closed = 0;
 };
 
 // The instance's editor in a window of its own with its top-left corner at `topLeft`.
@@ -129,8 +169,9 @@ std::unique_ptr<juce::AudioProcessorEditor> openWindow(juce::AudioPluginInstance
 // Many instances in one host process, as a singer's project with several inserts: all are
 // loaded (with --windows, each editor opened in a window of its own, the windows one under the
 // other from the screen's top-left corner), audio runs through every open one in real time on
-// an audio thread, and they are closed one by one in the given order, every --step-ms, on the
-// message thread, each close announced as "closed INDEX".
+// an audio thread, and they are closed one by one in the given order, every --step-ms or at each
+// line on standard input (--close-on-input, until the input ends), on the message thread, each
+// close announced as "closed INDEX".
 int runInstances(const InstancesOptions& options)
 {
     std::vector<Instance> instances(static_cast<std::size_t>(options.count));
@@ -159,7 +200,9 @@ int runInstances(const InstancesOptions& options)
     AudioThread audio(instances, lock);
     audio.startThread(juce::Thread::Priority::highest);
     {
-        const Closer closer(instances, lock, { options.closeOrder.begin(), options.closeOrder.end() }, options.stepMs);
+        InputLines input(options.closeOnInput);
+        const Closer closer(instances, lock, { options.closeOrder.begin(), options.closeOrder.end() }, options.stepMs,
+                            options.closeOnInput ? &input : nullptr);
         juce::MessageManager::getInstance()->runDispatchLoop();
     }
     audio.stopThread(2000);

@@ -61,6 +61,9 @@ int runStream(const StreamOptions& options)
     juce::MidiBuffer midi;
     const double blockMs = 1000.0 * blockSize / source->sampleRate();
     const double startMs = streamStartMs(options.startAtEpochMs);
+    if (realtime) // the song's start on the wall clock, for a player started after the host (its --start-at)
+        std::cout << "playing from " << juce::Time::currentTimeMillis() - juce::roundToInt(juce::Time::getMillisecondCounterHiRes() - startMs)
+                  << std::endl;
     int blocks = 0, alteredBlocks = 0;
 
     for (juce::int64 position = 0; position < source->lengthInSamples(); position += blockSize, ++blocks)
