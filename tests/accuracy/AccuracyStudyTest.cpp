@@ -1,10 +1,12 @@
 #include "accuracy/AccuracyStudy.h"
+#include "accuracy/ErrorSummary.h"
 #include "accuracy/TrueGain.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace velmora::accuracy
 {
@@ -80,23 +82,36 @@ TEST(TrueGain, IsTheSingersLevelOverTheOriginalsOnTheNotesBothSang)
     EXPECT_NEAR(trueGainDb(plan, original, singer, 4.5, 8.0), 20.0 * std::log10(0.4 / 0.1), 1e-3); // the last phrase alone
 }
 
-// The offline path as the study measured it: docs/accuracy.md reports, at the default
-// settings, 90 % of the errors within 2.06 dB and the worst at 5.32 dB.
+// A figure of the study as docs/accuracy.md publishes it, in bold after `lead` ("...within 2.03 dB**").
+std::optional<double> publishedDb(const juce::String& report, const juce::String& lead)
+{
+    if (! report.contains(lead))
+        return std::nullopt;
+    const auto figure = report.fromFirstOccurrenceOf(lead, false, false).upToFirstOccurrenceOf(" dB**", false, false);
+    return figure.containsOnly("0123456789.") && figure.isNotEmpty() ? std::optional<double>(figure.getDoubleValue()) : std::nullopt;
+}
+
+// The offline path as the study measured it, against the figures docs/accuracy.md publishes for
+// the default settings: the 90th percentile of the errors' sizes, computed as the study
+// computes it, and the worst.
 TEST(AccuracyStudy, TheFirstSongsStayWithinTheBoundsTheStudyReports)
 {
-    constexpr double kNinetiethPercentileDb = 2.06, kWorstDb = 5.32;
+    const auto report = juce::File(VELMORA_SOURCE_DIR).getChildFile("docs/accuracy.md").loadFileAsString();
+    const auto ninetiethPercentileDb = publishedDb(report, "**90 % of the measurements are within ");
+    const auto worstDb = publishedDb(report, "the worst is off by **");
+    ASSERT_TRUE(ninetiethPercentileDb && worstDb) << "docs/accuracy.md no longer states its 90th percentile and its worst";
+
     VoiceRenderer renderer(generalMidiSoundfont());
     const auto settings = studySettings();
-    std::vector<double> sizes;
+    ErrorSummary summary;
     for (std::uint64_t seed = 1; seed <= 6; ++seed)
     {
         const auto outcome = measureSong(seed, renderer, { settings.front() }).bySetting.front();
         ASSERT_TRUE(outcome.complete) << "seed " << seed << ": " << outcome.code;
-        EXPECT_LE(std::abs(outcome.errorDb()), kWorstDb) << "seed " << seed;
-        sizes.push_back(std::abs(outcome.errorDb()));
+        summary.errorsDb.push_back(outcome.errorDb());
     }
-    std::sort(sizes.begin(), sizes.end());
-    EXPECT_LE(sizes[sizes.size() / 2], kNinetiethPercentileDb);
+    EXPECT_LE(summary.worstDb(), *worstDb);
+    EXPECT_LE(summary.absolutePercentileDb(0.9), *ninetiethPercentileDb);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "editor/BalanceEditor.h"
 #include "player/StagedPlugin.h"
+#include "support/Eventually.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,19 @@ protected:
         const auto image = window();
         return anyPixel(image, { 62, 180, 744, 220 }, juce::Colour(0xffffb853), 30);
     }
+
+    // The chart's plot, which a frozen chart keeps still whatever else of the window moves.
+    juce::Image plot() { return window().getClippedImage({ 60, 172, 748, 300 }).createCopy(); }
 };
+
+bool samePixels(const juce::Image& a, const juce::Image& b)
+{
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt(x, y) != b.getPixelAt(x, y))
+                return false;
+    return a.getBounds() == b.getBounds();
+}
 
 TEST_F(BalanceEditorTest, OpensAtItsFixedSizeShowingDataAtOnce)
 {
@@ -77,29 +90,34 @@ TEST_F(BalanceEditorTest, WhileMeasuringOnlyCancelCanChangeTheMeasurement)
     EXPECT_TRUE(pixelIs(window(), 889, 589, juce::Colour(0xff373a40)));
 
     button(0).onClick();
-    for (int i = 0; i < 500 && staged.processor().getStatusDocument()["state"] != "cancelled"; ++i)
-        juce::Thread::sleep(5); // the worker's next turn
+    EXPECT_TRUE(eventually([&] { return staged.processor().getStatusDocument()["state"] == "cancelled"; })); // the worker's next turn
     editor.refresh();
     EXPECT_EQ(statusLabel().getText(), utf8("已在插件中取消检测。"));
     EXPECT_FALSE(button(0).isEnabled());
     EXPECT_TRUE(slider(0).isEnabled());
 }
 
-TEST_F(BalanceEditorTest, AFrozenChartJumpsOnceToANewSong)
+TEST_F(BalanceEditorTest, AFrozenChartStaysStillAndJumpsOnceToANewSong)
 {
     staged.sing(3.0, false);
     editor.refresh();
     button(1).onClick();
     EXPECT_EQ(button(1).getButtonText(), utf8("继续滚动"));
+    const auto frozen = plot();
+    staged.sing(2.0, false);
+    editor.refresh();
+    EXPECT_TRUE(samePixels(plot(), frozen)) << "the frozen chart moved";
 
+    // The processor restarts its chart for the new song: the frozen copy follows once.
     staged.switchSong("another-song");
     staged.sing(0.2, false);
-    editor.refresh(); // the processor restarted its chart: the frozen copy follows once
-    const auto afterSwitch = window();
+    editor.refresh();
+    const auto afterSwitch = plot();
+    EXPECT_FALSE(samePixels(afterSwitch, frozen)) << "the frozen chart still shows the last song";
     staged.sing(2.0, false);
     editor.refresh();
     EXPECT_EQ(button(1).getButtonText(), utf8("继续滚动"));
-    EXPECT_TRUE(window().getPixelAt(700, 250) == afterSwitch.getPixelAt(700, 250)); // still frozen
+    EXPECT_TRUE(samePixels(plot(), afterSwitch)) << "the chart moved after the jump, frozen";
 }
 
 TEST_F(BalanceEditorTest, ClearWhileFrozenStaysEmptyUntilUnfrozen)

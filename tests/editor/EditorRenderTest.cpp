@@ -6,6 +6,7 @@
 #include "editor/EditorPainting.h"
 #include "editor/LevelChart.h"
 #include "editor/Palette.h"
+#include "support/EveryMessage.h"
 #include "support/Pixels.h"
 
 #include <gtest/gtest.h>
@@ -147,26 +148,30 @@ TEST(EditorPainting, ProgressBarShowsTheElapsedShare)
     EXPECT_TRUE(pixelIs(complete, 364 + 100, 642, kBackground));
 }
 
+// Every message the window can show, from the lists it shows them from, and its labels: each
+// character has a glyph of its own in the window's typeface. A character it lacks gets the
+// typeface's box for a missing glyph, the outline of a private-use code point no font fills.
 TEST(EditorFonts, EveryChineseTextOfTheWindowHasGlyphs)
 {
-    const auto font = editor::editorFont(13.0f);
-    const char* texts[] = { "人声识别门限", "链路校准", "取消检测", "冻结图表", "继续滚动", "清空图表", "10 秒",
-                            "RMS dBFS", "现在", "冻结点", "等待音频 · 连接播放器后显示双路电平曲线", "原唱干声  −∞ dBFS",
-                            "宿主人声  — dBFS", "人声与伴奏 · 实时电平对比", "播放器已连接", "播放器已暂停", "等待播放器参考",
-                            "宿主人声总线", "100 ms · 平滑显示", "原唱", "宿主", "宿主 − 原唱", "正在分析 · 12.3457 / 20 秒",
-                            "伴奏建议已生成", "伴奏音量推荐", "曲线已平滑 · 数值为原始 RMS · 冻结不停止检测",
-                            "双路电平监测中。在播放器点击「Ai识别推荐伴奏音量」，开始生成本曲建议。",
-                            "宿主人声可直接监测。播放器接入持续参考流后，青蓝色曲线会显示原唱干声。",
-                            "建议伴奏设为 100%，并将人声与混响总线整体降低 3.0 dB。 电平差波动 7.5 dB，请试听复核。",
-                            "检测到人声总线接近或超过满刻度，请降低增益后重新检测。" };
-    for (const auto* text : texts)
-    {
-        juce::Array<int> glyphs;
-        juce::Array<float> offsets;
-        font.getGlyphPositions(juce::String::fromUTF8(text), glyphs, offsets);
-        for (int i = 0; i < glyphs.size(); ++i)
-            EXPECT_NE(glyphs[i], 0) << text << " at " << i;
-    }
+    const auto typeface = editor::editorFont(13.0f).getTypefacePtr();
+    ASSERT_NE(typeface, nullptr);
+    juce::Path missing;
+    typeface->getOutlineForGlyph(0x10fffd, missing);
+    auto texts = test::everyMessageShown();
+    for (const char* label : { "人声识别门限", "链路校准", "取消检测", "冻结图表", "继续滚动", "清空图表", "10 秒", "RMS dBFS", "现在",
+                               "冻结点", "原唱干声  −∞ dBFS", "宿主人声  — dBFS", "人声与伴奏 · 实时电平对比", "宿主人声总线",
+                               "100 ms · 平滑显示", "原唱", "宿主", "宿主 − 原唱", "12.3457 / 20 秒",
+                               "曲线已平滑 · 数值为原始 RMS · 冻结不停止检测" })
+        texts.add(juce::String::fromUTF8(label));
+    for (const auto& text : texts)
+        for (auto c = text.getCharPointer(); ! c.isEmpty();)
+        {
+            const auto character = c.getAndAdvance();
+            juce::Path outline;
+            typeface->getOutlineForGlyph(static_cast<int>(character), outline);
+            EXPECT_NE(outline.toString(), missing.toString())
+                << text << ": no glyph for U+" << juce::String::toHexString(static_cast<int>(character)).toUpperCase();
+        }
 }
 
 } // namespace

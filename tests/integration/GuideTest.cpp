@@ -3,8 +3,8 @@
 // names are this version's, and its pictures are what the current build draws.
 
 #include "editor/BalanceEditor.h"
-#include "editor/EditorTexts.h"
 #include "link/LinkProtocol.h"
+#include "support/EveryMessage.h"
 #include "support/ToolRun.h"
 
 #include <gtest/gtest.h>
@@ -22,20 +22,6 @@ juce::String guideIn(const char* language)
     return kGuide.getChildFile(juce::String(language) + ".md").loadFileAsString();
 }
 
-// Every text the plug-in can show: the link's messages, the pieces of a result, the window's own.
-juce::StringArray everyMessage()
-{
-    juce::StringArray messages;
-    for (const auto* message : link::texts::every)
-        messages.add(message->messageText());
-    for (const char* piece : { link::completion::recommended.message, link::completion::recommendedTail, link::completion::reduceVocal.message,
-                               link::completion::reduceVocalTail, link::completion::spreadHead, link::completion::spreadTail })
-        messages.add(juce::String::fromUTF8(piece).trim());
-    for (const char* text : editor::texts::every)
-        messages.add(juce::String::fromUTF8(text).trim());
-    return messages;
-}
-
 // The targets of the Markdown links and pictures, "[text](target)" and "![text](target)".
 juce::StringArray linkTargets(const juce::String& markdown)
 {
@@ -51,7 +37,7 @@ TEST(Guide, ExplainsEveryMessageInBothLanguages)
     {
         const auto guide = guideIn(language);
         ASSERT_TRUE(guide.isNotEmpty()) << language;
-        for (const auto& message : everyMessage())
+        for (const auto& message : test::everyMessageShown())
             EXPECT_TRUE(guide.contains(message)) << language << ": " << message;
     }
 }

@@ -143,17 +143,41 @@ TEST_F(PlayerToolTest, MeasuresTheBuiltPlugInPlayingInTheHostAsTheOfflineAnalysi
     EXPECT_NEAR(effectiveGainDb(statusOf(offline)), effectiveGainDb(statusOf(run)), 0.2) << offline.output;
 }
 
-TEST_F(PlayerToolTest, FindsTheAlignmentOfALateTakeAsTheRealTimeRunDoes)
+// A take 300 ms late, within the search (-300 to +400 ms in steps of 100): both runs find it.
+TEST_F(PlayerToolTest, FindsTheAlignmentOfALateTakeOfflineAndInRealTime)
 {
     demo::SingerPath late;
     late.levelOffsetDb = kOffsetDb;
-    late.latencyMs = 600.0;
+    late.latencyMs = 300.0;
     const auto take = written("late.wav", demo::liveVocalBus(demo::separatedVocal(kVocalSeconds, 48000.0), late));
 
-    const auto realTime = measureInRealTime(take);
-    const auto offline = analyze(take);
-    ASSERT_EQ(statusOf(realTime)["state"], statusOf(offline)["state"]) << realTime.output << offline.output;
-    EXPECT_EQ(statusOf(offline)["result"]["alignmentMs"], statusOf(realTime)["result"]["alignmentMs"]) << realTime.output << offline.output;
+    for (const auto& run : { analyze(take), measureInRealTime(take) })
+    {
+        const auto status = statusOf(run);
+        EXPECT_EQ(status["state"], "complete") << run.output;
+        EXPECT_EQ(status["result"]["alignmentMs"], juce::var(300)) << run.output;
+    }
+}
+
+// Ctrl-C in the player cancels the measurement on the plug-in, which confirms it.
+TEST_F(PlayerToolTest, CtrlCCancelsTheMeasurementOnThePlugIn)
+{
+    SKIP_WITHOUT_OWN_NETWORK();
+    test::HostPlaying playing { juce::File(live()) };
+    ASSERT_TRUE(playing.startAt.isNotEmpty()) << playing.host.finish().output;
+    test::RunningTool measuring;
+    ASSERT_TRUE(measuring.start({ VELMORA_PLAYER_PATH, "measure", "--wav", vocal(), "--start-at", playing.startAt, "--duration", "10" }));
+    juce::StringArray printed;
+    for (auto line = measuring.nextLine(); ! line.startsWith("["); line = measuring.nextLine()) // its first progress line
+    {
+        ASSERT_TRUE(line.isNotEmpty()) << "the player ended before measuring:\n" << printed.joinIntoString("\n");
+        printed.add(line);
+    }
+
+    measuring.interrupt();
+    const auto run = measuring.finish();
+    EXPECT_EQ(run.exitCode, 130) << run.output;
+    EXPECT_TRUE(run.output.contains("cancelled cancelled: " + juce::String::fromUTF8("已取消检测。"))) << run.output;
 }
 
 TEST_F(PlayerToolTest, AnalysisEndsAsTheMeasurementWould)

@@ -1,6 +1,7 @@
 #include "player/PlayerLink.h"
 
 #include "link/LinkProtocol.h"
+#include "player/StagedPlugin.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +81,26 @@ TEST(PlayerLink, NeverTakesAPortOfTheLinkAndEndsWithin17Binds)
         EXPECT_NE(WEXITSTATUS(status), 2) << c.range << (c.lastEphemeralPort > link::kLastPort ? ": a player was not on the free port"
                                                                                                  : ": a player counted itself bound");
     }
+}
+
+// Every kind of message a player sends and every kind of answer, with a real processor over
+// loopback. LinkDocuments.AWholeExchangeMatchesTheSchemas runs it alone and checks what went
+// each way against docs/schema.
+TEST(PlayerLink, ExchangesEveryKindOfMessageWithThePlugIn)
+{
+    StagedPlugin staged;
+    auto& link = staged.playerLink();
+    const int port = staged.pluginPort();
+    ASSERT_GT(port, 0);
+    EXPECT_EQ(link.ask(discoverMessage(), port)["type"], "hello");
+    staged.sing(1.0, false); // "monitor"
+    EXPECT_EQ(staged.startMeasurement(10.0)["state"], "measuring");
+    staged.sing(1.0, true); // "reference" too
+    EXPECT_EQ(link.ask(pollMessage(staged.player()), port)["state"], "measuring");
+    auto stranger = staged.player();
+    stranger.sessionId = "another-measurement";
+    EXPECT_EQ(link.ask(pollMessage(stranger), port)["code"], "session_mismatch");
+    EXPECT_EQ(link.ask(cancelMessage(staged.player()), port)["state"], "cancelled");
 }
 
 } // namespace

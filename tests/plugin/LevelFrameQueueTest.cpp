@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 namespace velmora::plugin
@@ -31,20 +32,27 @@ TEST(LevelFrameQueue, HoldsTwoHundredFiftyFiveFramesThenCountsOverruns)
     EXPECT_EQ(queue.getOverrunCount(), 1); // never reset
 }
 
+// The consumer reads until the producer has finished and the queue is empty, so that a frame
+// lost without being counted fails the test instead of keeping it waiting.
 TEST(LevelFrameQueue, EveryFrameIsReceivedInOrderOrCountedAsOverrun)
 {
     LevelFrameQueue queue;
     constexpr int kFrames = 100000;
+    std::atomic<bool> produced { false };
     std::thread producer([&] {
         for (int i = 0; i < kFrames; ++i)
             queue.push(frameAt(i));
+        produced = true;
     });
 
     std::vector<double> received;
     LevelFrame frame;
-    while (received.size() + static_cast<size_t>(queue.getOverrunCount()) < kFrames)
-        if (queue.pop(frame))
+    for (bool finished = false; ! finished;)
+    {
+        finished = produced; // read before the pop: every push happened before an empty pop then
+        while (queue.pop(frame))
             received.push_back(frame.timeMs);
+    }
     producer.join();
 
     EXPECT_EQ(received.size() + static_cast<size_t>(queue.getOverrunCount()), static_cast<size_t>(kFrames));

@@ -13,11 +13,10 @@
 
 #include <atomic>
 
-// A sanitizer brings its own allocator and lock interceptors; the counting needs the plain ones.
+// A sanitizer brings its own allocator and lock interceptors; the counting needs the plain ones,
+// so the sanitized builds leave this file out (tests/CMakeLists.txt).
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VELMORA_COUNTS_CALLS 0
-#else
-#define VELMORA_COUNTS_CALLS 1
+#error "the allocation and lock counting cannot run under a sanitizer"
 #endif
 
 namespace
@@ -27,7 +26,6 @@ thread_local int allocations = 0;
 thread_local int locks = 0;
 } // namespace
 
-#if VELMORA_COUNTS_CALLS
 extern "C"
 {
 void* __libc_malloc(size_t);
@@ -78,8 +76,6 @@ int pthread_mutex_lock(pthread_mutex_t* mutex)
 }
 }
 
-#endif
-
 namespace velmora::plugin
 {
 namespace
@@ -99,13 +95,8 @@ Counts countDuring(Work&& work)
     return { allocations, locks };
 }
 
-#define SKIP_UNLESS_COUNTING()                                                              \
-    if (! VELMORA_COUNTS_CALLS)                                                            \
-        GTEST_SKIP() << "under a sanitizer, allocations and locks are not counted"
-
 TEST(RealtimeSafety, TheCountersSeeAllocationsAndLocks)
 {
-    SKIP_UNLESS_COUNTING();
     juce::CriticalSection lock;
     const auto counts = countDuring([&] {
         std::vector<int> v(100);
@@ -120,7 +111,6 @@ class AudioThread : public ::testing::TestWithParam<int> {};
 
 TEST_P(AudioThread, NeitherAllocatesNorLocks)
 {
-    SKIP_UNLESS_COUNTING();
     const int channels = GetParam();
     BalanceProcessor processor;
     processor.prepareToPlay(48000.0, 256);

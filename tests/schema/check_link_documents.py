@@ -6,13 +6,23 @@ and one of received documents per process, one JSON text a line. Received docume
 keep the member order each schema lists under "x-velmora-key-order".
 
 usage: check_link_documents.py SCHEMA_DIR CAPTURE_DIR
+           what a run of tests captured, whatever it was; a capture of nothing skips
+       check_link_documents.py SCHEMA_DIR --whole-exchange COMMAND...
+           runs COMMAND, which must exchange every kind of message and answer with the plug-in,
+           capturing into a folder of its own; each kind must be there
 """
 import collections
 import json
+import os
 import pathlib
+import subprocess
 import sys
+import tempfile
 
 import jsonschema
+
+SKIPPED = 77  # ctest's SKIP_RETURN_CODE for the tests
+EXCHANGE_DEADLINE_S = 300
 
 ORDER = "x-velmora-key-order"
 INBOUND = ("discover", "monitor", "start", "poll", "cancel", "reference")
@@ -81,20 +91,47 @@ def check_capture(capture_dir, schemas, validators):
     return seen, faults
 
 
-def main():
-    schema_dir, capture_dir = map(pathlib.Path, sys.argv[1:3])
-    schemas, validators = load_validators(schema_dir)
-    seen, faults = check_capture(capture_dir, schemas, validators)
+def report(seen, faults):
     for kind, count in sorted(seen.items()):
         print("%6d %s" % (count, kind))
-    # A check of nothing passes nothing: the tests exchange every kind of document.
-    required = ["sent " + kind for kind in ("discover", "monitor", "start", "poll", "reference")] + \
-               ["received " + kind for kind in OUTBOUND]
-    faults.extend("no %s document was captured" % kind for kind in required if not seen[kind])
     for fault in faults[:50]:
         print(fault)
     print("%d documents, %d faults" % (sum(seen.values()), len(faults)))
     return 1 if faults else 0
+
+
+def check_what_was_captured(schema_dir, capture_dir):
+    seen, faults = check_capture(capture_dir, *load_validators(schema_dir))
+    if not seen and not faults:
+        # In CI every check must run: there, a capture of nothing fails.
+        print("no test of this run exchanged a document with the plug-in: nothing to check")
+        return 1 if os.environ.get("CI") == "true" else SKIPPED
+    return report(seen, faults)
+
+
+def check_a_whole_exchange(schema_dir, command):
+    with tempfile.TemporaryDirectory(prefix="velmora-link-capture-") as capture_dir:
+        try:
+            ran = subprocess.run(command, env=dict(os.environ, VELMORA_LINK_CAPTURE=capture_dir), check=False, timeout=EXCHANGE_DEADLINE_S)
+        except subprocess.TimeoutExpired:
+            print("the exchange did not finish within %d s: %s" % (EXCHANGE_DEADLINE_S, " ".join(command)))
+            return 1
+        if ran.returncode != 0:
+            print("the exchange failed (exit code %d): %s" % (ran.returncode, " ".join(command)))
+            return 1
+        seen, faults = check_capture(pathlib.Path(capture_dir), *load_validators(schema_dir))
+    # A check of nothing passes nothing: the exchange holds every kind.
+    required = ["sent " + kind for kind in INBOUND] + ["received " + kind for kind in OUTBOUND]
+    faults.extend("no %s document was captured" % kind for kind in required if not seen[kind])
+    return report(seen, faults)
+
+
+def main():
+    if len(sys.argv) > 3 and sys.argv[2] == "--whole-exchange":
+        return check_a_whole_exchange(pathlib.Path(sys.argv[1]), sys.argv[3:])
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    return check_what_was_captured(*map(pathlib.Path, sys.argv[1:3]))
 
 
 if __name__ == "__main__":

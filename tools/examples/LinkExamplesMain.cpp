@@ -14,6 +14,7 @@
 
 #include <iostream>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -208,15 +209,22 @@ std::string exchangeBlock(const std::vector<Datagram>& datagrams)
 }
 
 // The document with the text between each "<!-- example NAME -->" and "<!-- /example -->"
-// replaced by that example; false when a name is unknown.
+// replaced by that example; false when a name is unknown, or an example is shown nowhere.
 bool filledIn(juce::String& document, const std::map<juce::String, std::string>& blocks, juce::String& error)
 {
     juce::String out;
+    std::set<juce::String> shown;
     for (int from = 0;;)
     {
         const int open = document.indexOf(from, "<!-- example ");
         if (open < 0)
         {
+            for (const auto& [name, block] : blocks)
+                if (shown.count(name) == 0)
+                {
+                    error = "shows no example \"" + name + "\" (mark its place with <!-- example " + name + " --><!-- /example -->)";
+                    return false;
+                }
             document = out + document.substring(from);
             return true;
         }
@@ -229,6 +237,7 @@ bool filledIn(juce::String& document, const std::map<juce::String, std::string>&
             error = "no example named \"" + name + "\"";
             return false;
         }
+        shown.insert(name);
         out += document.substring(from, nameEnd + 4) + "\n" + juce::String::fromUTF8(block->second.c_str()) + document.substring(close, close + 17);
         from = close + 17;
     }
