@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The test suite under a sanitizer: address (AddressSanitizer + UndefinedBehaviorSanitizer) or
 # thread (ThreadSanitizer), the asan and tsan presets of CMakePresets.json. JUCE and every
-# thread of the plug-in are instrumented. The unit and socket tests and the examples check run;
-# the child-process tests would need a sanitized host too, and stay out.
+# thread of the plug-in are instrumented. The unit and socket tests, the examples check and the
+# link's documents run; the child-process tests would need a sanitized host too, and stay out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 case "${1:-}" in
