@@ -1,4 +1,4 @@
-// Ardour, a real DAW, hosts the built Velmora.vst3: a session plays the demo singer's track
+// Ardour, a real DAW, hosts the built Velmora.vst3: a session plays a singer's track
 // through it in real time while the reference player measures; its parameters come back when
 // the session opens in a new Ardour process; removing it stops its link at once.
 //
@@ -7,9 +7,9 @@
 // and it has no audio import, so the singer's files and region are written into the saved
 // session as an import would.
 
-#include "demo/DemoMaterial.h"
 #include "link/LinkProtocol.h"
 #include "player/PlayerMessages.h"
+#include "player/WavFile.h"
 #include "support/OwnNetwork.h"
 #include "support/PlayerTool.h"
 #include "support/TestFolder.h"
@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <optional>
 
@@ -30,6 +31,7 @@ constexpr double kSampleRate = 48000.0;
 constexpr double kSuperclockPerSecond = 282240000.0; // Ardour 7's time unit
 constexpr int kMeasureSeconds = 20;
 constexpr double kGateDb = -47.5, kPathOffsetDb = 1.5;
+constexpr double kLoudSingerOffsetDb = -6.0, kQuietSingerOffsetDb = -10.0; // of the verses the singer sings
 // Debian's Ardour, whatever its major version N: /usr/bin/ardourN-lua, its libraries and VST3
 // scanner in /usr/lib/ardourN. The newest installed, if any.
 struct Ardour
@@ -102,11 +104,45 @@ protected:
         return c;
     }
 
-    // The demo's separated vocal and its singer, 6 dB below and 120 ms late, as WAV files.
-    void writeDemo()
+    // A song of verses on one held note and its singer, 120 ms late, as WAV files. Every 5 s: a
+    // loud verse (1.4 s; original -20 dBFS, singer 6 dB below), a rest, a quiet verse (2.4 s;
+    // original -36 dBFS, singer 10 dB below, at -46 dBFS: above the restored voice gate, below
+    // the default one) and a rest. The note (200 Hz and three overtones) has whole periods in
+    // every 100 ms window, so each window inside a verse has the verse's level whatever its phase,
+    // and the rests are longer than any timing error between Ardour's roll and the player, so no
+    // loud window ever pairs with a quiet one: every pair but those on a verse's edge differs by
+    // its verse's offset exactly, whatever the host's timing, and with the quiet verses the
+    // majority, the measurement's median is exactly -10 dB.
+    void writeVerses()
     {
-        const auto original = demo::separatedVocal(30.0, kSampleRate);
-        singer = demo::liveVocalBus(original, {});
+        struct Verse
+        {
+            double from, to, originalDb, singerOffsetDb;
+        };
+        constexpr Verse kVerses[] = { { 0.0, 1.4, -20.0, kLoudSingerOffsetDb }, { 2.0, 4.4, -36.0, kQuietSingerOffsetDb } };
+        constexpr double kSongSeconds = 30.0, kCycleSeconds = 5.0, kNoteHz = 200.0, kLatencySeconds = 0.12;
+        const auto length = static_cast<std::size_t>(kSongSeconds * kSampleRate);
+        const auto delay = static_cast<std::size_t>(kLatencySeconds * kSampleRate);
+        player::AudioClip original { kSampleRate, { std::vector<float>(length) } };
+        singer = { kSampleRate, { std::vector<float>(length), std::vector<float>(length) } };
+        const double noteRms = std::sqrt((1.0 + 1.0 / 4 + 1.0 / 9 + 1.0 / 16) / 2.0); // harmonics k at 1/k
+        for (std::size_t i = 0; i < length; ++i)
+        {
+            const double t = static_cast<double>(i) / kSampleRate, inCycle = std::fmod(t, kCycleSeconds);
+            for (const auto& verse : kVerses)
+            {
+                if (inCycle < verse.from || inCycle >= verse.to)
+                    continue;
+                double note = 0.0;
+                for (int k = 1; k <= 4; ++k)
+                    note += std::sin(2.0 * juce::MathConstants<double>::pi * k * kNoteHz * t) / k;
+                const double sample = note / noteRms * std::pow(10.0, verse.originalDb / 20.0);
+                original.channels[0][i] = static_cast<float>(sample);
+                if (i + delay < length)
+                    for (auto& channel : singer.channels)
+                        channel[i + delay] = static_cast<float>(sample * std::pow(10.0, verse.singerOffsetDb / 20.0));
+            }
+        }
         juce::String error;
         ASSERT_TRUE(player::writeWav(vocal, original, error)) << error;
         ASSERT_TRUE(player::writeWav(take, singer, error)) << error;
@@ -184,7 +220,7 @@ protected:
 
 TEST_F(ArdourHost, MeasuresKeepsItsSettingsAndUnloadsPromptly)
 {
-    writeDemo();
+    writeVerses();
     const auto created = run(lua("create_session.lua", { session.getFullPathName(), session.getFileName(), juce::String(kGateDb),
                                                         juce::String(kPathOffsetDb) }));
     ASSERT_TRUE(created.output.contains("created")) << created.output;
@@ -219,13 +255,14 @@ TEST_F(ArdourHost, MeasuresKeepsItsSettingsAndUnloadsPromptly)
     ASSERT_EQ(status["state"], "complete") << inArdour.output;
     EXPECT_EQ(static_cast<double>(status["result"]["pathOffsetDb"]), kPathOffsetDb);
 
-    // The same demo in the host tool, with the same voice gate and the default path calibration of 0 dB.
-    const auto inHostTool = test::measureInTheHostTool(take, vocal, kMeasureSeconds, { "--set", "0=" + juce::String(kGateDb) });
-    ASSERT_EQ(test::statusOf(inHostTool)["state"], "complete") << inHostTool.output;
-    std::cout << "effective gain: in Ardour " << test::effectiveGainDb(status) << " dB (path calibration +1.5 dB), in the host tool "
-              << test::effectiveGainDb(test::statusOf(inHostTool)) << " dB\n";
-    EXPECT_NEAR(test::effectiveGainDb(status) - kPathOffsetDb, test::effectiveGainDb(test::statusOf(inHostTool)), 0.2)
-        << inArdour.output << inHostTool.output;
+    // The measurement's median is the quiet verses' offset exactly (see writeVerses), plus the
+    // restored path calibration: the tolerance is for rounding alone. Without the restored gate
+    // only the loud verses would count (-4.5 dB), without the calibration -10 dB.
+    const auto& result = status["result"];
+    std::cout << "effective gain in Ardour " << test::effectiveGainDb(status) << " dB: used " << static_cast<double>(result["usedSeconds"])
+              << " s of " << static_cast<double>(status["pairedSeconds"]) << " s paired, alignment " << static_cast<int>(result["alignmentMs"])
+              << " ms, spread " << static_cast<double>(result["spreadDb"]) << " dB\n";
+    EXPECT_NEAR(test::effectiveGainDb(status), kQuietSingerOffsetDb + kPathOffsetDb, 0.05) << inArdour.output;
 }
 
 // Velmora on tracks and a bus with strict I/O, Ardour's default for new ones, fed by the Dummy
