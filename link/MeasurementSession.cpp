@@ -90,7 +90,7 @@ bool isInsideMeasurementWindow(const MeasurementSession& s, double frameTimeMs)
 
 bool isTimeUp(const MeasurementSession& s, double nowMs)
 {
-    return nowMs - s.startMs >= s.durationSeconds * 1000.0;
+    return nowMs > deadlineMs(s);
 }
 
 bool cancel(MeasurementSession& s, const CodedMessage& cancellation)

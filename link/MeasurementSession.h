@@ -89,7 +89,8 @@ bool takeLiveFrame(MeasurementSession& session, const plugin::LevelFrame& frame)
 // completed by the deadline (both included).
 bool isInsideMeasurementWindow(const MeasurementSession& session, double frameTimeMs);
 
-// True once the measurement's time is up.
+// True once the clock has passed the deadline: a frame dated at the deadline still belongs to
+// the measurement, and may reach the worker just after the clock does.
 bool isTimeUp(const MeasurementSession& session, double nowMs);
 
 // Ends a running measurement as "cancelled" with this code and text; false when none runs.

@@ -160,6 +160,7 @@ TEST_F(RealMeasurement, CompletesWithTheRecommendation)
             ASSERT_EQ(status["state"].toString(), "measuring") << status["message"].toString();
         }
     }
+    clock.advance(10.0); // past the deadline: the frame dated at it is in
     for (int i = 0; i < 100 && status["state"] == "measuring"; ++i)
         status = player.ask(poll, port);
     expectTheRecommendation(status);

@@ -17,6 +17,13 @@ protected:
 
     void turn() { worker.advance(clock.nowMs()); }
 
+    // The worker's next turn, 10 ms on: the first after a deadline reached by the last.
+    void nextTurn()
+    {
+        clock.advance(10.0);
+        turn();
+    }
+
     // 100 ms of a singing measurement: one live frame, one reference level, ten turns.
     void sing100Ms(double liveDb = -20.0, bool sendReference = true, bool liveVoiced = true)
     {
@@ -51,6 +58,7 @@ TEST_F(LinkWorkerTest, AWholeMeasurementEndsWithARecommendation)
     EXPECT_EQ(state(), "measuring");
     EXPECT_EQ(handler.session().pairedSeconds, 0.0); // set only at completion
     singFor(0.1);
+    nextTurn();
 
     // Live 4 dB above the reference: a gain of 10^(4/20), above the curve's 1.0 at 100 %.
     ASSERT_EQ(state(), "complete") << handler.session().message;
@@ -67,18 +75,33 @@ TEST_F(LinkWorkerTest, AWholeMeasurementEndsWithARecommendation)
     EXPECT_NEAR(static_cast<double>(result["usedSeconds"]), 9.6, 1e-9); // the steady pairs
 }
 
+// The clock reaches the deadline a moment before the audio thread pushes the frame dated then:
+// a turn between the two must not end the measurement without that frame.
+TEST_F(LinkWorkerTest, AFrameDatedAtTheDeadlineCountsThoughTheClockGetsThereFirst)
+{
+    startMeasuring(with(startMessage(), "durationSeconds", 10));
+    singFor(9.9);
+    clock.advance(100.0);
+    turn();
+    EXPECT_EQ(state(), "measuring");
+
+    const plugin::LevelFrame last { clock.nowMs(), -20.0, 0.5, true };
+    shared.frames.push(last);
+    send(referenceMessage(nextSeq++, -24.0, 0.0));
+    nextTurn();
+    ASSERT_EQ(state(), "complete") << handler.session().message;
+    EXPECT_NEAR(static_cast<double>(published()["audioSeconds"]), 10.0, 1e-9);
+    EXPECT_NEAR(static_cast<double>(published()["pairedSeconds"]), 10.0, 1e-9);
+}
+
 TEST_F(LinkWorkerTest, CancelInTheTurnOfTheDeadlineWinsOverCompletion)
 {
     startMeasuring(with(startMessage(), "durationSeconds", 10));
     singFor(9.9);
-    for (int i = 0; i < 9; ++i)
-    {
-        clock.advance(10.0);
-        turn();
-    }
-    clock.advance(10.0);
-    shared.live.cancelRequested.exchange(true); // pressed just before the deadline turn
-    turn();
+    for (int i = 0; i < 10; ++i) // to the deadline
+        nextTurn();
+    shared.live.cancelRequested.exchange(true); // pressed just before the turn that would complete it
+    nextTurn();
     EXPECT_EQ(state(), "cancelled");
     EXPECT_EQ(handler.session().message, juce::String::fromUTF8("已在插件中取消检测。"));
     EXPECT_EQ(published()["state"].toString(), "cancelled");
@@ -119,6 +142,7 @@ TEST_F(LinkWorkerTest, ReferenceStoppingBeforeTheDeadlineIsLost)
     startMeasuring(with(startMessage(), "durationSeconds", 10));
     singFor(9.4);
     singFor(0.6, false);
+    nextTurn();
     EXPECT_EQ(code(), "reference_lost");
     EXPECT_NEAR(static_cast<double>(published()["pairedSeconds"]), 9.4, 1e-9); // stored before the tests
 }
@@ -133,7 +157,7 @@ TEST_F(LinkWorkerTest, TenFramesAreNotEnoughAudio)
     turn();
     EXPECT_EQ(handler.session().liveFrames.size(), 10u);
     clock.set(startMs + 10'000.0);
-    turn();
+    nextTurn();
     EXPECT_EQ(code(), "no_audio");
 }
 

@@ -44,8 +44,8 @@ TEST(MeasurementLifecycle, WindowRunsFromAHundredMillisecondsAfterTheStartToTheD
     EXPECT_TRUE(isInsideMeasurementWindow(s, kStartMs + 100.0));
     EXPECT_TRUE(isInsideMeasurementWindow(s, kDeadlineMs));
     EXPECT_FALSE(isInsideMeasurementWindow(s, kDeadlineMs + 0.001));
-    EXPECT_FALSE(isTimeUp(s, kDeadlineMs - 0.001));
-    EXPECT_TRUE(isTimeUp(s, kDeadlineMs));
+    EXPECT_FALSE(isTimeUp(s, kDeadlineMs));
+    EXPECT_TRUE(isTimeUp(s, kDeadlineMs + 0.001));
 }
 
 TEST(MeasurementLifecycle, APassingMeasurementHasNoFailure)
