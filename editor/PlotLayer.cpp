@@ -64,13 +64,21 @@ juce::RectangleList<int> changedColumns(const PlotPicture& before, const PlotPic
     return columns;
 }
 
-void paintGridLines(juce::Graphics& g, const juce::Rectangle<float>& area)
+namespace
+{
+void paintLevelGridLines(juce::Graphics& g, const juce::Rectangle<float>& area)
 {
     for (const int db : kLevelGridDb)
     {
         g.setColour(db == -24 ? gridMinus24Colour : gridColour);
         g.drawHorizontalLine(static_cast<int>(dbToY(area, db)), area.getX(), area.getRight());
     }
+}
+} // namespace
+
+void paintGridLines(juce::Graphics& g, const juce::Rectangle<float>& area)
+{
+    paintLevelGridLines(g, area);
     g.setColour(timeGridColour);
     for (int i = 0; i < kTimeGridLines; ++i)
         g.drawVerticalLine(timeGridX(area, i), area.getY(), area.getBottom());
@@ -89,8 +97,12 @@ void PlotLayer::paint(juce::Graphics& g, const PlotPicture& picture)
     shown = picture;
 
     g.setOpacity(1.0f);
-    g.drawImage(image, place.getX(), place.getY(), place.getWidth(), place.getHeight(), kLeft, 0, place.getWidth(),
+    g.drawImage(plain, place.getX(), place.getY(), place.getWidth(), place.getHeight(), kLeft, 0, place.getWidth(),
                 place.getHeight());
+    const auto plot = plotInImage();
+    for (int i = 0; i < kTimeGridLines; ++i)
+        if (const int x = timeGridX(plot.toFloat(), i); x < plot.getRight())
+            g.drawImage(onTimeGrid, place.getX() + x - kLeft, place.getY(), 1, place.getHeight(), x, 0, 1, place.getHeight());
 }
 
 // Scrolls the image to the picture's axis and returns the columns it must draw anew.
@@ -98,9 +110,10 @@ juce::RectangleList<int> PlotLayer::scrollTo(const PlotPicture& picture)
 {
     const auto size = picture.area.toNearestInt();
     jassert(kLeft + size.getWidth() + static_cast<int>(kCurveReach) < 2048);
-    if (! shown || ! sameScale(*shown, picture) || image.getWidth() != kLeft + size.getWidth() || image.getHeight() != size.getHeight())
+    if (! shown || ! sameScale(*shown, picture) || plain.getWidth() != kLeft + size.getWidth() || plain.getHeight() != size.getHeight())
     {
-        image = juce::Image(juce::Image::RGB, kLeft + size.getWidth(), size.getHeight(), false);
+        plain = juce::Image(juce::Image::RGB, kLeft + size.getWidth(), size.getHeight(), false);
+        onTimeGrid = juce::Image(juce::Image::RGB, plain.getWidth(), plain.getHeight(), false);
         return plotInImage();
     }
 
@@ -113,16 +126,13 @@ juce::RectangleList<int> PlotLayer::scrollTo(const PlotPicture& picture)
     const int n = static_cast<int>(shift);
     if (n > 0 && drawsFrom(*shown))
     {
-        // A plot without curves looks alike wherever the axis stands; this one scrolls. The
-        // columns that came into view are drawn anew, and so is the one before them, which was
-        // the last: JUCE draws a shape that crosses the right edge of what it draws a shade off
-        // in that column. The time grid's lines stay: their old and new columns are drawn anew,
-        // with the few between them, as one run (each run drawn costs more than its width).
-        image.moveImageSection(plot.getX(), 0, plot.getX() + n, 0, plot.getWidth() - n, plot.getHeight());
+        // A plot without curves looks alike wherever the axis stands; this one scrolls, in both
+        // images. The columns that came into view are drawn anew, and so is the one before them,
+        // which was the last: JUCE draws a shape that crosses the right edge of what it draws a
+        // shade off in that column.
+        for (auto* image : { &plain, &onTimeGrid })
+            image->moveImageSection(plot.getX(), 0, plot.getX() + n, 0, plot.getWidth() - n, plot.getHeight());
         columns.add(columnsBetween(plot.getRight() - n - 1, plot.getRight(), plot));
-        for (int i = 0; i < kTimeGridLines; ++i)
-            if (const int x = timeGridX(plot.toFloat(), i); x < plot.getRight())
-                columns.add(columnsBetween(x - n, x + 1, plot));
     }
     const auto right = static_cast<float>(plot.getRight());
     addChangedColumns(columns, shown->reference, n, picture.reference, right, plot);
@@ -133,8 +143,8 @@ juce::RectangleList<int> PlotLayer::scrollTo(const PlotPicture& picture)
 void PlotLayer::draw(const juce::RectangleList<int>& columns, const PlotPicture& picture)
 {
     const auto plot = plotInImage();
-    if (scratch.getBounds() != image.getBounds())
-        scratch = juce::Image(juce::Image::RGB, image.getWidth(), image.getHeight(), false);
+    if (scratch.getBounds() != plain.getBounds())
+        scratch = juce::Image(juce::Image::RGB, plain.getWidth(), plain.getHeight(), false);
 
     // JUCE draws a shape a shade off in the first and last columns of what it draws, where the
     // shape crosses them. So each run of columns is drawn alone, a column wider on each side but
@@ -144,16 +154,24 @@ void PlotLayer::draw(const juce::RectangleList<int>& columns, const PlotPicture&
     {
         const auto wider = juce::Rectangle<int>::leftTopRightBottom(std::max(run.getX() - 1, plot.getX()), run.getY(),
                                                                     std::min(run.getRight() + 1, plot.getRight()), run.getBottom());
+        for (auto* image : { &plain, &onTimeGrid })
         {
-            juce::Graphics g(scratch);
-            g.reduceClipRegion(wider);
-            g.setColour(plotColour);
-            g.fillRect(plot);
-            paintGridLines(g, plot.toFloat());
-            paintCurve(g, picture.reference, plot.toFloat(), wider, referenceCurveColour);
-            paintCurve(g, picture.live, plot.toFloat(), wider, liveCurveColour);
+            {
+                juce::Graphics g(scratch);
+                g.reduceClipRegion(wider);
+                g.setColour(plotColour);
+                g.fillRect(plot);
+                paintLevelGridLines(g, plot.toFloat());
+                if (image == &onTimeGrid)
+                {
+                    g.setColour(timeGridColour); // as a line of the time grid draws it, in every column
+                    g.fillRect(plot.toFloat());
+                }
+                paintCurve(g, picture.reference, plot.toFloat(), wider, referenceCurveColour);
+                paintCurve(g, picture.live, plot.toFloat(), wider, liveCurveColour);
+            }
+            copyColumns(scratch, *image, run);
         }
-        copyColumns(scratch, image, run);
         drawnLast += run.getWidth() * run.getHeight();
     }
 }

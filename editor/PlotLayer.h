@@ -22,8 +22,8 @@ void paintGridLines(juce::Graphics& g, const juce::Rectangle<float>& area);
 
 // The plot (its background, its grid lines and both curves) kept as an image from one paint to
 // the next. When the axis moves by whole pixels the image scrolls with it, and only what
-// scrolling cannot give is drawn anew: the columns that came into view, the time grid's columns,
-// which stay where they are, and the columns around the points that changed. What it draws is
+// scrolling cannot give is drawn anew: the columns that came into view and those around the
+// points that changed. What it draws is
 // exactly what drawing the whole plot anew would draw (PlotLayerTest and WindowRepaintTest
 // compare the two).
 // Message thread.
@@ -39,7 +39,7 @@ public:
 private:
     juce::RectangleList<int> scrollTo(const PlotPicture& picture);
     void draw(const juce::RectangleList<int>& columns, const PlotPicture& picture);
-    juce::Rectangle<int> plotInImage() const { return { kLeft, 0, image.getWidth() - kLeft, image.getHeight() }; }
+    juce::Rectangle<int> plotInImage() const { return { kLeft, 0, plain.getWidth() - kLeft, plain.getHeight() }; }
 
     // The plot's left edge in the image. JUCE flattens and strokes paths in floats: drawn where
     // every coordinate lies in [1024, 2048), all of its arithmetic on them has the same
@@ -47,7 +47,10 @@ private:
     // and the image can be scrolled. The columns left of the plot are never used.
     static constexpr int kLeft = 1024 + 64; // beyond the widest reach of a piece left of 1024
 
-    juce::Image image;
+    // The plot without the time grid's lines, and the plot as it looks in a column of the time
+    // grid (each column drawn over that line). Both scroll with the curves; the time grid's
+    // lines, which stay, are the second's columns shown where they stand.
+    juce::Image plain, onTimeGrid;
     juce::Image scratch; // where each run of columns is drawn before it is copied into the image
     std::optional<PlotPicture> shown; // what the image shows
     int drawnLast = 0;
