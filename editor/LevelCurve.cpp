@@ -195,19 +195,34 @@ void addChangedColumns(juce::RectangleList<int>& columns, const CurveTrace& befo
     addColumnsAround(columns, after, changedAfter, right, plot);
 }
 
-void paintCurve(juce::Graphics& g, const CurveTrace& trace, const juce::Rectangle<float>& plot,
-                const juce::RectangleList<int>& columns, juce::Colour colour)
+CurveShapes shapesOf(const CurveTrace& trace, const juce::Rectangle<float>& plot, const juce::RectangleList<int>& columns)
 {
-    const auto paths = layOut(trace, plot, columns);
+    auto paths = layOut(trace, plot, columns);
+    CurveShapes shapes;
     if (paths.line.isEmpty())
+        return shapes;
+    // As Graphics::strokePath strokes without a transform.
+    const auto stroke = [&paths](juce::Path& into, float width)
+    {
+        juce::PathStrokeType(width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath(into, paths.line, {}, 1.0f);
+    };
+    stroke(shapes.glow, kGlowWidth);
+    stroke(shapes.line, kLineWidth);
+    shapes.area = std::move(paths.area);
+    return shapes;
+}
+
+void paintCurve(juce::Graphics& g, const CurveShapes& shapes, const juce::Rectangle<float>& plot, juce::Colour colour)
+{
+    if (shapes.line.isEmpty())
         return;
     g.setGradientFill(juce::ColourGradient(colour.withAlpha(0.22f), 0.0f, plot.getY(), colour.withAlpha(0.015f), 0.0f,
                                            plot.getBottom(), false));
-    g.fillPath(paths.area);
+    g.fillPath(shapes.area);
     g.setColour(colour.withAlpha(0.12f));
-    g.strokePath(paths.line, juce::PathStrokeType(kGlowWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.fillPath(shapes.glow);
     g.setColour(colour);
-    g.strokePath(paths.line, juce::PathStrokeType(kLineWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+    g.fillPath(shapes.line);
 }
 
 } // namespace velmora::editor

@@ -49,10 +49,18 @@ std::optional<float> drawsFrom(const CurveTrace& trace, float width);
 void addChangedColumns(juce::RectangleList<int>& columns, const CurveTrace& before, int shift, const CurveTrace& after,
                        float right, const juce::Rectangle<int>& plot);
 
-// Draws `trace` on `plot` (its area below the curve, its glow and its line) exactly as the whole
-// curve would draw inside `columns`: only the pieces near those columns are laid out, and each
-// run of them ends far enough away that its ends change none of their pixels.
-void paintCurve(juce::Graphics& g, const CurveTrace& trace, const juce::Rectangle<float>& plot,
-                const juce::RectangleList<int>& columns, juce::Colour colour);
+// The shapes a curve fills on a plot: its area below the curve, its glow and its line.
+struct CurveShapes
+{
+    juce::Path area, glow, line;
+};
+
+// The shapes of `trace` on `plot` that draw exactly as the whole curve's would inside `columns`:
+// only the pieces near those columns are laid out, and each run of them ends far enough away that
+// its ends change none of their pixels. Laid out once, they can be drawn onto several images.
+CurveShapes shapesOf(const CurveTrace& trace, const juce::Rectangle<float>& plot, const juce::RectangleList<int>& columns);
+
+// Draws a curve's shapes in its colour on `plot`, on a graphics context without a transform.
+void paintCurve(juce::Graphics& g, const CurveShapes& shapes, const juce::Rectangle<float>& plot, juce::Colour colour);
 
 } // namespace velmora::editor

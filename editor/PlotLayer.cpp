@@ -154,6 +154,8 @@ void PlotLayer::draw(const juce::RectangleList<int>& columns, const PlotPicture&
     {
         const auto wider = juce::Rectangle<int>::leftTopRightBottom(std::max(run.getX() - 1, plot.getX()), run.getY(),
                                                                     std::min(run.getRight() + 1, plot.getRight()), run.getBottom());
+        const auto reference = shapesOf(picture.reference, plot.toFloat(), wider);
+        const auto live = shapesOf(picture.live, plot.toFloat(), wider);
         for (auto* image : { &plain, &onTimeGrid })
         {
             {
@@ -167,8 +169,8 @@ void PlotLayer::draw(const juce::RectangleList<int>& columns, const PlotPicture&
                     g.setColour(timeGridColour); // as a line of the time grid draws it, in every column
                     g.fillRect(plot.toFloat());
                 }
-                paintCurve(g, picture.reference, plot.toFloat(), wider, referenceCurveColour);
-                paintCurve(g, picture.live, plot.toFloat(), wider, liveCurveColour);
+                paintCurve(g, reference, plot.toFloat(), referenceCurveColour);
+                paintCurve(g, live, plot.toFloat(), liveCurveColour);
             }
             copyColumns(scratch, *image, run);
         }
