@@ -4,15 +4,17 @@
 ; installer's own icon and side picture (velmora.ico, wizard.bmp).
 ;
 ; It installs the VST3 bundle into the 64-bit Common Files folder, where every Windows VST3 host
-; looks, and beside the uninstaller the licence, the notices and the guide; it registers an
-; uninstaller that removes exactly what was installed. /S installs and uninstalls silently.
+; looks, and beside the uninstaller the licence, the notices and the guide, which the Start menu
+; and the uninstall entry's help link open; it registers an uninstaller that removes exactly what
+; was installed. /S installs and uninstalls silently.
 ;
 ; Before it changes anything, the installer and the uninstaller make sure that no program has
 ; the installed module loaded (Windows cannot replace or delete a module in use), and the
 ; installer that it is not older than the installed version. If either does not hold:
 ; interactively a message (Retry/Cancel for a module in use); silently nothing changes and the
 ; exit code says why. Exit codes: 0 done, 1 cancelled by the user, 2 aborted, 3 a newer version
-; is installed, 4 the module is in use.
+; is installed, 4 the module is in use. The uninstall commands registered run the uninstaller in
+; place, so that these codes reach whoever runs them (see UNINSTALL_COMMAND).
 ;
 ; The installer itself is a 64-bit program: 32-bit Windows refuses to start it with its own "not
 ; compatible with this version of Windows" message, and it sees the 64-bit registry and folders
@@ -28,13 +30,26 @@ ManifestDPIAware true
 
 !define PRODUCT "Velmora"
 !define PUBLISHER "Tarsel Audio"
-; The key is named by the plug-in's bundle id, which no other product uses. Releases up to 0.2.2
-; used the product's name alone; that key is read and replaced.
+; The key is named by the plug-in's bundle id, which no other product uses. Setups made before it
+; was (test builds of 0.2.2) used the product's name alone; that key is read and replaced.
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\com.tarselaudio.velmora"
 !define EARLIER_UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define PLUGIN_DIR "$COMMONFILES64\VST3\${PRODUCT}.vst3"
 !define MODULE "${PLUGIN_DIR}\Contents\x86_64-win\${PRODUCT}.vst3"
 !define UNINSTALLER "Uninstall ${PRODUCT}.exe"
+; Started as Windows starts a program, NSIS's uninstaller runs a copy of itself from the temporary
+; folder and ends at once with exit code 0, whatever the copy then does. "_?=" and the folder
+; (read only last, and unquoted) run it in place instead, so the registered commands, the one
+; "Installed apps" runs and the quiet one deployment tools run, end with the uninstaller's own
+; exit code; a copy of it then removes it (see REMOVER).
+!define UNINSTALL_COMMAND '"$INSTDIR\${UNINSTALLER}"'
+!define IN_PLACE "_?=$INSTDIR"
+; A running program's file cannot be deleted, so the uninstaller run in place leaves a copy of
+; itself by this name in the temporary folder, which deletes it and its folder once it has ended.
+!define REMOVER "Velmora uninstaller remover.exe"
+!define START_MENU_FOLDER "$SMPROGRAMS\${PRODUCT}"
+!define GUIDE_SHORTCUT_EN "${START_MENU_FOLDER}\Velmora guide.lnk"
+!define GUIDE_SHORTCUT_ZH "${START_MENU_FOLDER}\Velmora 使用指南.lnk"
 !define EXIT_NEWER_INSTALLED 3
 !define EXIT_MODULE_IN_USE 4
 
@@ -156,6 +171,12 @@ Section "${PRODUCT}"
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
+    ; The guide, in both languages, from the Start menu of every user.
+    SetShellVarContext all
+    CreateDirectory "${START_MENU_FOLDER}"
+    CreateShortCut "${GUIDE_SHORTCUT_EN}" "$INSTDIR\guide\guide.en.html"
+    CreateShortCut "${GUIDE_SHORTCUT_ZH}" "$INSTDIR\guide\guide.zh.html"
+
     !insertmacro DELETE_EARLIER_KEY
     ${GetSize} "${PLUGIN_DIR}" "/S=0K" $0 $1 $2
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
@@ -163,8 +184,9 @@ Section "${PRODUCT}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\velmora.ico"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "${PLUGIN_DIR}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\${UNINSTALLER}"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\${UNINSTALLER}" /S'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "HelpLink" "$INSTDIR\guide\$(GuideFile)"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '${UNINSTALL_COMMAND} ${IN_PLACE}'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '${UNINSTALL_COMMAND} /S ${IN_PLACE}'
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
@@ -172,11 +194,31 @@ SectionEnd
 
 Function un.onInit
     SetRegView 64
+    ${If} $EXEFILE == "${REMOVER}"
+        Call un.RemoveUninstaller
+    ${EndIf}
     !insertmacro REFUSE_WHILE_MODULE_IS_LOADED
 FunctionEnd
 
-; Only what the installer put there: the bundle, the files beside the uninstaller and its key.
-; Other plug-ins and anything else in the VST3 folder stay.
+; The remover: waits (up to 30 s) until the uninstaller has ended and its file can be deleted,
+; deletes it and its folder, and ends; its own file goes at the next restart.
+Function un.RemoveUninstaller
+    ${For} $0 1 60
+        ClearErrors
+        Delete "$INSTDIR\${UNINSTALLER}"
+        ${IfNot} ${Errors}
+            ${Break}
+        ${EndIf}
+        Sleep 500
+    ${Next}
+    RMDir "$INSTDIR"
+    RMDir "$INSTDIR\.."
+    Delete /REBOOTOK "$EXEPATH"
+    Quit
+FunctionEnd
+
+; Only what the installer put there: the bundle, the files beside the uninstaller, the shortcuts
+; and the key. Other plug-ins and anything else in the VST3 folder stay.
 Section "Uninstall"
     !insertmacro REFUSE_WHILE_MODULE_IS_LOADED
     RMDir /r "${PLUGIN_DIR}"
@@ -184,7 +226,17 @@ Section "Uninstall"
     Delete "$INSTDIR\LICENSE"
     Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
     Delete "$INSTDIR\velmora.ico"
+    SetShellVarContext all
+    Delete "${GUIDE_SHORTCUT_EN}"
+    Delete "${GUIDE_SHORTCUT_ZH}"
+    RMDir "${START_MENU_FOLDER}"
+    ; Run in place, the uninstaller cannot delete its own file: the remover does, once it has ended.
+    ClearErrors
     Delete "$INSTDIR\${UNINSTALLER}"
+    ${If} ${Errors}
+        CopyFiles /SILENT "$EXEPATH" "$TEMP\${REMOVER}"
+        Exec '"$TEMP\${REMOVER}" ${IN_PLACE}'
+    ${EndIf}
     RMDir "$INSTDIR"
     RMDir "$INSTDIR\.."
     DeleteRegKey HKLM "${UNINSTALL_KEY}"

@@ -32,3 +32,20 @@ within() {
     [ "$status" -ne 124 ] && [ "$status" -ne 137 ] || echo "FAILED: $what did not finish within $seconds s" >&2
     return "$status"
 }
+
+# ends_within SECONDS PID: waits for the background job PID, and returns its exit status; a job
+# still running after SECONDS is killed and fails, naming the time.
+ends_within() {
+    local seconds=$1 pid=$2 waited=0
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ "$waited" -ge "$seconds" ]; then
+            kill -KILL "$pid" 2>/dev/null
+            wait "$pid" 2>/dev/null
+            echo "error: process $pid did not end within $seconds s" >&2
+            return 124
+        fi
+        sleep 1
+        waited=$((waited + 1))
+    done
+    wait "$pid"
+}

@@ -9,7 +9,7 @@ earlier_uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\
 # 2 when wine reg itself failed.
 reg_query() {
     local output status=0
-    output=$(wine reg query "$@" 2>&1) || status=$?
+    output=$(timeout --kill-after=10 60 wine reg query "$@" 2>&1) || status=$?
     output=$(tr -d '\r' <<< "$output")
     if [ "$status" -eq 0 ]; then
         echo "$output"
