@@ -10,8 +10,9 @@ add_compile_definitions(JUCE_USE_DIRECTWRITE=0 JUCE_USE_FLAC=0 JUCE_USE_OGGVORBI
 # (-g1) go into the build, so that scripts/package.sh can keep them apart from the module it
 # ships stripped, for reading crash reports.
 add_compile_options(-Wa,-mbig-obj -g1)
-# The module and the programs import only Windows' own DLLs.
-add_link_options(-static -static-libgcc -static-libstdc++)
+# The module and the programs import only Windows' own DLLs. They carry a build id (a CodeView
+# record, by which gdb finds their symbols) and no link time, so that a build repeats byte for byte.
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--build-id -Wl,--no-insert-timestamp)
 
 # Debian's JUCE takes zlib, libpng and libjpeg from the system: here their Windows builds.
 set(ZLIB_USE_STATIC_LIBS ON)

@@ -1,6 +1,5 @@
 #include "InstallerArt.h"
 
-#include "editor/EditorFonts.h"
 #include "editor/Palette.h"
 
 #include <cmath>
@@ -73,12 +72,6 @@ juce::Image drawWizardPicture()
     for (int y = 170; y < 270; y += 20)
         g.drawHorizontalLine(y, 14.0f, 150.0f);
     drawCurves(g, { 14.0f, 160.0f, 136.0f, 100.0f }, 2.0f);
-    g.setFont(editor::editorFont(26.0f, true));
-    g.setColour(textColour);
-    g.drawText("Velmora", 14, 40, 140, 36, juce::Justification::left, true);
-    g.setFont(editor::editorFont(12.0f));
-    g.setColour(mutedTextColour);
-    g.drawText("Tarsel Audio", 14, 78, 140, 18, juce::Justification::left, true);
     return image;
 }
 

@@ -4,7 +4,8 @@
 
 // The Windows installer's own pictures, drawn from the window's palette: the side picture of its
 // welcome and finish pages, and the icon of the setup program, the uninstaller and the uninstall
-// entry. Written in the formats NSIS takes, the same bytes on every run.
+// entry. Written in the formats NSIS takes, the same bytes on every run and every machine: they
+// hold no text, whose typeface would be whichever the machine has.
 namespace velmora::render
 {
 
