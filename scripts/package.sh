@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
 # Writes the release into dist/: the Windows installer and zip made from build-windows/, the
-# Debian packages made from build/, the source of the release, the debug symbols of every binary
-# shipped, and SHA256SUMS. Both builds must be current, plain Release or RelWithDebInfo builds
-# (scripts/build.sh, scripts/build-windows.sh); NSIS and the Debian packaging tools are installed
-# from Debian's packages. The same builds and sources give the same bytes: every time stamp is
-# the last commit's (SOURCE_DATE_EPOCH). dist/ is replaced whole or not at all: the previous one
-# is moved aside first, and a run interrupted there gets it back on the next run.
+# Debian packages made from build/, the source of the release (the Corresponding Source of its
+# binaries), the debug symbols of every binary shipped, and SHA256SUMS. Both builds must be
+# current, plain Release or RelWithDebInfo builds (scripts/build.sh, scripts/build-windows.sh),
+# made from a committed tree: a clean git checkout, or the release's own source archive unpacked
+# (scripts/lib/release.sh); NSIS and the Debian packaging tools are installed from Debian's
+# packages. The same builds and sources give the same bytes wherever they are packaged: every
+# time stamp is the commit's (SOURCE_DATE_EPOCH), and nothing depends on the user, the umask, the
+# time zone, the locale, the order of a folder or its file system. dist/ is replaced whole or not
+# at all: the previous one is moved aside first, and a run interrupted there gets it back on the
+# next run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 source scripts/lib/builds.sh
+source scripts/lib/image-libraries.sh
+source scripts/lib/release.sh
 umask 022
 
 version=$(project_version)
 [ -e dist ] || [ ! -d dist.previous ] || mv dist.previous dist
 require_release_build build "Linux Velmora.vst3" scripts/build.sh
 require_release_build build-windows "Windows Velmora.vst3" scripts/build-windows.sh
-install_packages nsis dpkg-dev help2man python3-markdown xz-utils binutils-mingw-w64-x86-64
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null ||
-                                                dpkg-parsechangelog -l packaging/debian/changelog -S Timestamp)}
+source_kind >/dev/null
+require_committed_sources
+install_packages nsis dpkg-dev help2man python3-markdown xz-utils binutils-mingw-w64-x86-64 git
+export SOURCE_DATE_EPOCH
+SOURCE_DATE_EPOCH=$(release_time)
 export TZ=UTC LC_ALL=C.UTF-8
 
 partial=$PWD/dist.partial
@@ -28,26 +36,29 @@ rm -rf "$partial" && mkdir "$partial"
 symbols="$work/Velmora-$version-symbols"
 mkdir -p "$symbols/windows" "$symbols/linux"
 
-# Every file of DIR dated at the last commit.
-dated() {
-    find "$1" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
-}
-
-# A tar archive of DIR's contents (or of the files listed in FILE, with --files-from), sorted and
-# dated, owned by root, on standard output.
-sorted_tar() {
-    tar --sort=name --mtime="@$SOURCE_DATE_EPOCH" --clamp-mtime --owner=0 --group=0 --numeric-owner \
-        --pax-option=exthdr.name=%d/PaxHeaders/%f,delete=atime,delete=ctime --format=posix -cf - "$@"
-}
-
-# keep_symbols OBJCOPY STRIP BINARY DEBUG_FILE: the binary's debugging information moves into
-# DEBUG_FILE; the binary is stripped and names that file (a GNU debug link; ELF files keep
-# their build id too).
+# keep_symbols BINUTILS_PREFIX BINARY PLATFORM: the binary's debugging information moves into the
+# symbols archive, where gdb finds it by the binary's build id (.build-id/xx/yyyy.debug under its
+# debug-file-directory), also named PLATFORM/NAME.debug for people; the binary is stripped, keeps
+# its build id and names that file (a GNU debug link, for a debug file kept beside it).
 keep_symbols() {
-    local objcopy=$1 strip=$2 binary=$3 debug=$4
-    "$objcopy" --only-keep-debug "$binary" "$debug"
-    "$strip" --strip-unneeded --remove-section=.comment --remove-section=.note "$binary"
-    "$objcopy" --add-gnu-debuglink="$debug" "$binary"
+    local tools=$1 binary=$2 platform=$3 name id
+    name=$(basename "$binary").debug
+    id=$({ "${tools}readelf" -n "$binary" 2>/dev/null || true; } | sed -n 's/.*Build ID: //p')
+    [ -n "$id" ] || id=$(pe_build_id "$tools" "$binary")
+    if [ -z "$id" ]; then
+        echo "error: $binary has no build id" >&2
+        return 1
+    fi
+    mkdir -p "$symbols/.build-id/${id:0:2}"
+    "${tools}objcopy" --only-keep-debug "$binary" "$symbols/.build-id/${id:0:2}/${id:2}.debug"
+    ln -s "../.build-id/${id:0:2}/${id:2}.debug" "$symbols/$platform/$name"
+    "${tools}strip" --strip-unneeded --remove-section=.comment --remove-section=.note "$binary"
+    (cd "$symbols/$platform" && "${tools}objcopy" --add-gnu-debuglink="$name" "$binary")
+}
+
+# The build id of a Windows binary, as gdb reads it: the signature of its CodeView record.
+pe_build_id() {
+    { "${1}objdump" -p "$2" 2>/dev/null || true; } | sed -n 's/.*(format RSDS signature \([0-9a-f]*\) age .*/\1/p' | head -n 1
 }
 
 # The singer's guide as HTML, with its pictures, in DIR.
@@ -73,8 +84,7 @@ windows_stage() {
     local stage="$work/windows"
     mkdir -p "$stage"
     cp -r "$(bundle_of build-windows)" "$stage/Velmora.vst3"
-    keep_symbols x86_64-w64-mingw32-objcopy x86_64-w64-mingw32-strip \
-        "$stage/Velmora.vst3/Contents/x86_64-win/Velmora.vst3" "$symbols/windows/Velmora.vst3.debug"
+    keep_symbols x86_64-w64-mingw32- "$stage/Velmora.vst3/Contents/x86_64-win/Velmora.vst3" windows
     cp LICENSE packaging/THIRD-PARTY-NOTICES.txt "$stage/"
     singer_guide "$stage/guide"
     build/tools/render/velmora_render installer "$stage"
@@ -91,8 +101,7 @@ windows_zip() {
     mkdir "$work/$name"
     cp -r "$work/windows/Velmora.vst3" "$work/windows/LICENSE" "$work/windows/THIRD-PARTY-NOTICES.txt" "$work/windows/guide" "$work/$name/"
     sed "s/@VERSION@/$version/g; s/\$/\r/" packaging/windows/INSTALL.txt > "$work/$name/INSTALL.txt"
-    dated "$work/$name"
-    (cd "$work" && find "$name" -type f | sort > files && cmake -E tar cf "$partial/$name.zip" --format=zip --files-from=files)
+    (cd "$work" && /usr/bin/python3 "$OLDPWD/scripts/lib/zip_folder.py" "$partial/$name.zip" "$name")
 }
 
 # debian_package PACKAGE COMPONENT: the install component COMPONENT of build/ under /usr, with
@@ -103,7 +112,7 @@ debian_package() {
     local binaries binary
     mapfile -t binaries < <(find "$root/usr" -type f \( -name '*.so' -o -perm -u+x \) | sort)
     for binary in "${binaries[@]}"; do
-        keep_symbols objcopy strip "$binary" "$symbols/linux/$(basename "$binary").debug"
+        keep_symbols "" "$binary" linux
     done
 
     [ ! -d "$root/usr/bin" ] || manual_pages "$root"
@@ -111,17 +120,37 @@ debian_package() {
     mkdir -p "$doc"
     cp packaging/debian/copyright packaging/THIRD-PARTY-NOTICES.txt "$doc/"
     gzip -9n < packaging/debian/changelog > "$doc/changelog.gz"
-    [ "$package" != velmora ] || singer_guide "$doc/guide"
+    singer_guide "$doc/guide"
     install -D -m 644 "packaging/debian/lintian/$package" "$root/usr/share/lintian/overrides/$package"
 
     local depends
     depends=$(shared_library_depends "$package" "${binaries[@]}")
     mkdir "$root/DEBIAN"
-    sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$(du -sk "$root/usr" | cut -f1)/" -e "s/@DEPENDS@/$depends/" \
-        "packaging/debian/$package.control" > "$root/DEBIAN/control"
+    sed -e "s/@VERSION@/$version/" -e "s/@INSTALLED_SIZE@/$(installed_size "$root/usr")/" -e "s/@DEPENDS@/$depends/" \
+        -e "s/@BUILT_USING@/$(built_using "$package")/" "packaging/debian/$package.control" > "$root/DEBIAN/control"
     (cd "$root" && find usr -type f -exec md5sum {} + | sort -k 2) > "$root/DEBIAN/md5sums"
     dated "$root"
     dpkg-deb --root-owner-group -Zxz --build "$root" "$partial/${package}_${version}_amd64.deb" >/dev/null
+}
+
+# The Installed-Size of the files under DIR, counted as dpkg-gencontrol counts it: each file's
+# size in KiB rounded up, 1 for each folder; unlike du's blocks, the same on every file system.
+installed_size() {
+    find "$1" \( -type f -o -type l \) -printf '%s\n' -o -printf '1024\n' | awk '{ total += int(($1 + 1023) / 1024) } END { print total }'
+}
+
+# The source packages whose code PACKAGE links in, with their exact versions (Built-Using).
+built_using() {
+    local packages=(juce-modules-source) package
+    [ "$1" != velmora-tools ] || packages+=(libcli11-dev)
+    {
+        for package in "${image_library_sources[@]}"; do
+            echo "${package%%=*} (= ${package#*=})"
+        done
+        for package in "${packages[@]}"; do
+            dpkg-query -W -f='${source:Package} (= ${source:Version})\n' "$package"
+        done
+    } | sort | paste -sd, | sed 's/,/, /g'
 }
 
 # A manual page for each program in ROOT/usr/bin, made from its --help.
@@ -155,16 +184,15 @@ shared_library_depends() {
     echo "$depends"
 }
 
-# The sources the release was built from: every file git knows and does not ignore.
-source_archive() {
-    local name="velmora-$version"
-    mkdir "$work/$name"
-    git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$work/$name"
-    dated "$work/$name"
-    (cd "$work" && sorted_tar "$name" | gzip -9n > "$partial/$name.tar.gz")
-}
-
+# The debug symbols, with the licence and the notices of the code they describe.
 symbols_archive() {
+    cp LICENSE packaging/THIRD-PARTY-NOTICES.txt "$symbols/"
+    cat > "$symbols/README.txt" <<EOF
+The debug symbols of Velmora $version's binaries, to read a crash report. gdb finds them by each
+binary's build id, with this folder as its debug-file-directory:
+    gdb -iex "set debug-file-directory $(basename "$symbols")" BINARY
+linux/ and windows/ name each binary's file in .build-id/.
+EOF
     dated "$symbols"
     (cd "$work" && sorted_tar "$(basename "$symbols")" | xz -6 -T2 > "$partial/$(basename "$symbols").tar.xz")
 }
@@ -174,7 +202,7 @@ windows_installer
 windows_zip
 debian_package velmora plugin
 debian_package velmora-tools tools
-source_archive
+source_archive "$partial" "$work"
 symbols_archive
 (cd "$partial" && sha256sum -- * > SHA256SUMS)
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # scripts/package.sh on bad input, in copies of the sources: it stops with a clear message when a
 # build is missing, older than the sources, or not fit to give to users (Debug, a sanitizer);
-# when dpkg-shlibdeps fails, instead of writing an empty Depends; a run that fails half way
-# leaves the dist/ it found as it was; and a run interrupted while swapping dist/ gets the
-# previous one back. The last but one uses the real builds, the others stand-ins.
+# when the checkout holds a change or a file its commit does not (its source archive would not
+# be the binaries' source); when dpkg-shlibdeps fails, instead of writing an empty Depends; a run
+# that fails half way leaves the dist/ it found as it was; and a run interrupted while swapping
+# dist/ gets the previous one back. The last ones use the real builds, the others stand-ins.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/checks.sh
@@ -39,17 +40,24 @@ check "a sanitizer build is refused for a release" package_fails_saying "error: 
 stand_in build x86_64-linux/Velmora.so Release
 mkdir dist
 echo "the release before" > dist/SHA256SUMS
-check "a run that fails half way fails" package_fails_saying "objcopy"
+check "a run that fails half way fails" package_fails_saying "Velmora.vst3 has no build id"
 check "the dist/ it found is left as it was" bash -c '[ "$(ls dist)" = SHA256SUMS ] && grep -q "the release before" dist/SHA256SUMS'
 check "nothing half-written is left" test ! -e dist.partial
 mv dist dist.previous
-check "a run after one interrupted while swapping dist/ fails again half way" package_fails_saying "objcopy"
+check "a run after one interrupted while swapping dist/ fails again half way" package_fails_saying "Velmora.vst3 has no build id"
 check "and has put the previous dist/ back, whole" bash -c '[ ! -e dist.previous ] && grep -q "the release before" dist/SHA256SUMS'
 
-# The real builds, with a dpkg-shlibdeps that fails.
+# The real builds, from a checkout that is not its commit, then with a dpkg-shlibdeps that fails.
 use_the_real_builds
-mkdir broken-tools
-printf '#!/bin/sh\necho "dpkg-shlibdeps: error: cannot find library" >&2\nexit 2\n' > broken-tools/dpkg-shlibdeps
-chmod +x broken-tools/dpkg-shlibdeps
-PATH="$PWD/broken-tools:$PATH" check "a failing dpkg-shlibdeps stops the release" package_fails_saying "error: dpkg-shlibdeps failed for velmora"
+echo "// a change not committed" >> plugin/BalanceProcessor.cpp
+touch -r "$sources/plugin/BalanceProcessor.cpp" plugin/BalanceProcessor.cpp # not newer than the build
+check "a change not committed is refused" package_fails_saying "error: the checkout differs from its last commit"
+check "and named" package_fails_saying " M plugin/BalanceProcessor.cpp"
+git checkout -q plugin/BalanceProcessor.cpp
+touch -r "$sources/plugin/BalanceProcessor.cpp" plugin/BalanceProcessor.cpp
+echo "a note" > notes.txt
+check "a file not committed is refused, and named" package_fails_saying "?? notes.txt"
+rm notes.txt
+stub dpkg-shlibdeps 2 "dpkg-shlibdeps: error: cannot find library"
+PATH="$stubs:$PATH" check "a failing dpkg-shlibdeps stops the release" package_fails_saying "error: dpkg-shlibdeps failed for velmora"
 check "and leaves dist/ as it was" grep -q "the release before" dist/SHA256SUMS

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The debug symbols in dist/ read a crash report: in the stripped Linux and Windows modules as
-# users get them, an address inside a function names no function, and with the symbols archive
-# beside it (found through the module's GNU debug link, and for Linux its build id) gdb names it.
+# The symbols archive in dist/ reads a crash report: in the stripped Linux and Windows modules as
+# users get them, an address inside a function names no function; with gdb's debug-file-directory
+# pointed at the unpacked archive, gdb finds each module's symbols by its build id and names the
+# function. The archive holds the symbols of every binary shipped, the packaged tools too, each
+# under .build-id/ and by its name, with the licence and the notices of the code they describe.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/lib/builds.sh
@@ -15,11 +17,10 @@ trap 'rm -rf "$work"' EXIT
 tar -xJf "dist/Velmora-$version-symbols.tar.xz" -C "$work"
 symbols="$work/Velmora-$version-symbols"
 dpkg-deb -x "dist/velmora_${version}_amd64.deb" "$work/deb"
+dpkg-deb -x "dist/velmora-tools_${version}_amd64.deb" "$work/deb"
 (cd "$work" && cmake -E tar xf "$OLDPWD/dist/Velmora-$version-windows-x64.zip")
-
-mkdir "$work/linux" "$work/windows"
-cp "$work/deb/usr/lib/vst3/Velmora.vst3/Contents/x86_64-linux/Velmora.so" "$work/linux/"
-cp "$work/Velmora-$version-windows-x64/Velmora.vst3/Contents/x86_64-win/Velmora.vst3" "$work/windows/"
+linux="$work/deb/usr/lib/vst3/Velmora.vst3/Contents/x86_64-linux/Velmora.so"
+windows="$work/Velmora-$version-windows-x64/Velmora.vst3/Contents/x86_64-win/Velmora.vst3"
 function_name='velmora::link::readJson(char const*, int, int)'
 
 # An address 16 bytes into the function, read from the symbols: NM DEBUG_FILE.
@@ -28,20 +29,34 @@ address_inside() {
     start=$("$1" -C "$2" | grep -F " $function_name" | grep -v 'clone' | head -n 1 | cut -d' ' -f1)
     printf '0x%x' $((0x$start + 16))
 }
-# gdb names the address in MODULE (with or without its debug file beside it).
-gdb_names() { gdb -batch -nx -ex "info symbol $2" "$1" 2>/dev/null | grep -qF "$function_name + 16 in section .text"; }
-names_nothing_alone() { ! gdb_names "$@"; }
-same_build_id() {
-    [ "$(readelf -n "$1" | sed -n 's/.*Build ID: //p')" = "$(readelf -n "$2" | sed -n 's/.*Build ID: //p')" ]
+# gdb_names DEBUG_FILE_DIRECTORY MODULE ADDRESS: gdb, looking for separate symbols only in the
+# given folder, names the function at the address.
+gdb_names() {
+    within 120 gdb gdb -batch -nx -iex "set debug-file-directory $1" -ex "info symbol $3" "$2" 2>/dev/null |
+        grep -qF "$function_name + 16 in section .text"
+}
+names_nothing_alone() { ! gdb_names "$work/nowhere" "$@"; }
+names_it_with_the_symbols() { gdb_names "$symbols" "$@"; }
+build_id() { readelf -n "$1" | sed -n 's/.*Build ID: //p'; }
+# Every binary of the Debian packages has its symbols under its build id, and by its name.
+covers_every_packaged_binary() {
+    local binary id
+    for binary in "$linux" "$work"/deb/usr/bin/*; do
+        id=$(build_id "$binary")
+        [ -n "$id" ] && [ -s "$symbols/.build-id/${id:0:2}/${id:2}.debug" ] &&
+            [ "$symbols/linux/$(basename "$binary").debug" -ef "$symbols/.build-id/${id:0:2}/${id:2}.debug" ] ||
+            { echo "no symbols for $binary" >&2; return 1; }
+    done
 }
 
-linux=$(address_inside nm "$symbols/linux/Velmora.so.debug")
-windows=$(address_inside x86_64-w64-mingw32-nm "$symbols/windows/Velmora.vst3.debug")
-check "the stripped Linux module alone names no function at $linux" names_nothing_alone "$work/linux/Velmora.so" "$linux"
-check "the stripped Windows module alone names no function at $windows" names_nothing_alone "$work/windows/Velmora.vst3" "$windows"
-cp "$symbols/linux/Velmora.so.debug" "$work/linux/"
-cp "$symbols/windows/Velmora.vst3.debug" "$work/windows/"
-check "the Linux module and its symbols share a build id" same_build_id "$work/linux/Velmora.so" "$work/linux/Velmora.so.debug"
-check "with its symbols, gdb names the function at $linux in the Linux module" gdb_names "$work/linux/Velmora.so" "$linux"
-check "with its symbols, gdb names the function at $windows in the Windows module" gdb_names "$work/windows/Velmora.vst3" "$windows"
-check "the symbols cover the packaged tools too" test -s "$symbols/linux/velmora_host.debug" -a -s "$symbols/linux/velmora_player.debug"
+linux_address=$(address_inside nm "$symbols/linux/Velmora.so.debug")
+windows_address=$(address_inside x86_64-w64-mingw32-nm "$symbols/windows/Velmora.vst3.debug")
+check "the stripped Linux module alone names no function at $linux_address" names_nothing_alone "$linux" "$linux_address"
+check "the stripped Windows module alone names no function at $windows_address" names_nothing_alone "$windows" "$windows_address"
+check "gdb finds the Linux module's symbols by its build id and names the function" \
+    names_it_with_the_symbols "$linux" "$linux_address"
+check "gdb finds the Windows module's symbols by its build id and names the function" \
+    names_it_with_the_symbols "$windows" "$windows_address"
+check "the archive holds the symbols of every binary of the Debian packages" covers_every_packaged_binary
+check "and the licence, the notices and how to use it" \
+    test -f "$symbols/LICENSE" -a -f "$symbols/THIRD-PARTY-NOTICES.txt" -a -f "$symbols/README.txt"
