@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib/packages.sh
 
-install_packages lintian nsis xdotool x11-apps mmdebstrap gdb
+install_packages lintian nsis xdotool x11-apps mmdebstrap gdb binutils-mingw-w64-x86-64
 # The release first, here too: a dist/ that is missing, stale or altered stops the run before
 # any check installs it.
 tests/packaging/release.sh
