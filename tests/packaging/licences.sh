@@ -17,16 +17,10 @@ source scripts/lib/builds.sh
 source scripts/lib/checks.sh
 source scripts/lib/packages.sh
 
+source tests/packaging/lib/unpacked-release.sh
+
 install_packages binutils binutils-mingw-w64-x86-64
-version=$(project_version)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-tar -xJf "dist/Velmora-$version-symbols.tar.xz" -C "$work"
-symbols="$work/Velmora-$version-symbols"
-for package in velmora velmora-tools; do
-    dpkg-deb -x "dist/${package}_${version}_amd64.deb" "$work/$package"
-done
-(cd "$work" && cmake -E tar xf "$OLDPWD/dist/Velmora-$version-windows-x64.zip")
+unpack_release
 source_tree=${1:-}
 if [ -z "$source_tree" ]; then
     tar -xzf "dist/velmora-$version.tar.gz" -C "$work"

@@ -10,16 +10,11 @@ source scripts/lib/builds.sh
 source scripts/lib/checks.sh
 source scripts/lib/packages.sh
 
+source tests/packaging/lib/unpacked-release.sh
+
 install_packages gdb binutils-mingw-w64-x86-64
-version=$(project_version)
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-tar -xJf "dist/Velmora-$version-symbols.tar.xz" -C "$work"
-symbols="$work/Velmora-$version-symbols"
-dpkg-deb -x "dist/velmora_${version}_amd64.deb" "$work/deb"
-dpkg-deb -x "dist/velmora-tools_${version}_amd64.deb" "$work/deb"
-(cd "$work" && cmake -E tar xf "$OLDPWD/dist/Velmora-$version-windows-x64.zip")
-linux="$work/deb/usr/lib/vst3/Velmora.vst3/Contents/x86_64-linux/Velmora.so"
+unpack_release
+linux="$work/velmora/usr/lib/vst3/Velmora.vst3/Contents/x86_64-linux/Velmora.so"
 windows="$work/Velmora-$version-windows-x64/Velmora.vst3/Contents/x86_64-win/Velmora.vst3"
 function_name='velmora::link::readJson(char const*, int, int)'
 
@@ -41,7 +36,7 @@ build_id() { readelf -n "$1" | sed -n 's/.*Build ID: //p'; }
 # Every binary of the Debian packages has its symbols under its build id, and by its name.
 covers_every_packaged_binary() {
     local binary id
-    for binary in "$linux" "$work"/deb/usr/bin/*; do
+    for binary in "$linux" "$work"/velmora-tools/usr/bin/*; do
         id=$(build_id "$binary")
         [ -n "$id" ] && [ -s "$symbols/.build-id/${id:0:2}/${id:2}.debug" ] &&
             [ "$symbols/linux/$(basename "$binary").debug" -ef "$symbols/.build-id/${id:0:2}/${id:2}.debug" ] ||
