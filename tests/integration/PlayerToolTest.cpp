@@ -222,7 +222,7 @@ TEST_F(PlayerToolTest, AnalysisExplainsWhatIsWrong)
 // look for an instance (none here).
 TEST_F(PlayerToolTest, EveryToolReadsAWavFileAsWhatItHolds)
 {
-    struct Lie { const char* name; test::WavSpec spec; const char* says; };
+    struct Lie { const char* name; test::WavHeader header; const char* says; };
     const Lie lies[] = {
         { "cut short", { 1, 16, false, 60 * 48000 * 2 }, " is shorter than its header says (60.0 s); reading the 2.0 s it holds" },
         { "16-bit, piped", { 1, 16, false, 0xffffffffu }, "'s header gives no length, as when it is written to a pipe; reading the 2.0 s it holds" },
@@ -230,7 +230,7 @@ TEST_F(PlayerToolTest, EveryToolReadsAWavFileAsWhatItHolds)
     };
     for (const auto& lie : lies)
     {
-        const auto file = test::wavFile(lie.spec, test::sineBytes(2.0, lie.spec.bits));
+        const auto file = test::wavFile(lie.header, test::sineBytes(2.0, lie.header.bits));
         const auto warning = "warning: " + file.getFileName() + lie.says;
         const struct { ToolRun run; int exitCode; const char* says; } runs[] = {
             { test::runHost({ "stream", test::bundlePath(), "--wav", test::hostPath(file), "--block", "480" }), 0, "blocks: 200" },

@@ -10,7 +10,7 @@ namespace velmora::player
 {
 namespace
 {
-using test::WavSpec;
+using test::WavHeader;
 
 struct Opened
 {
@@ -55,7 +55,7 @@ TEST(WavFile, FloatFilesRoundTrip)
 
 TEST(WavFile, EveryEncodingAPlayerWritesIsRead)
 {
-    struct Case { const char* name; WavSpec spec; std::vector<juce::uint8> data; };
+    struct Case { const char* name; WavHeader header; std::vector<juce::uint8> data; };
     const Case cases[] = {
         { "8-bit PCM", { 1, 8 }, { 0xc0, 0x00 } },
         { "16-bit PCM", { 1, 16 }, { 0x00, 0x40, 0x00, 0x80 } },
@@ -67,7 +67,7 @@ TEST(WavFile, EveryEncodingAPlayerWritesIsRead)
     };
     for (const auto& c : cases)
     {
-        const auto file = test::wavFile(c.spec, c.data);
+        const auto file = test::wavFile(c.header, c.data);
         const auto read = open(file);
         file.deleteFile();
         ASSERT_NE(read.reader, nullptr) << c.name << ": " << read.error;
@@ -103,7 +103,7 @@ TEST(WavFile, AFileIsReadAsWhatItHolds)
 {
     constexpr juce::uint32 kPiped = 0xffffffffu;
     const auto sixtySeconds = static_cast<juce::uint32>(60 * 48000 * 2);
-    struct Case { const char* name; WavSpec spec; const char* warning; };
+    struct Case { const char* name; WavHeader header; const char* warning; };
     const Case cases[] = {
         { "16-bit, cut short", { 1, 16, false, sixtySeconds }, " is shorter than its header says (60.0 s); reading the 2.0 s it holds" },
         { "16-bit, written to a pipe", { 1, 16, false, kPiped }, "'s header gives no length, as when it is written to a pipe; reading the 2.0 s it holds" },
@@ -112,14 +112,14 @@ TEST(WavFile, AFileIsReadAsWhatItHolds)
     };
     for (const auto& c : cases)
     {
-        const auto bytes = test::sineBytes(2.0, c.spec.bits);
-        const auto file = test::wavFile(c.spec, bytes);
+        const auto bytes = test::sineBytes(2.0, c.header.bits);
+        const auto file = test::wavFile(c.header, bytes);
         auto read = open(file);
         ASSERT_NE(read.reader, nullptr) << c.name << ": " << read.error;
         EXPECT_EQ(read.reader->lengthInSamples, 96000) << c.name;
         EXPECT_EQ(read.warning, c.warning[0] == 0 ? juce::String() : file.getFileName() + c.warning) << c.name;
 
-        const auto whole = test::wavFile({ 1, c.spec.bits }, bytes);
+        const auto whole = test::wavFile({ 1, c.header.bits }, bytes);
         auto honest = open(whole);
         EXPECT_EQ(samplesOf(*read.reader), samplesOf(*honest.reader)) << c.name;
         EXPECT_EQ(ReferenceTrack(*read.reader).size(), 20u) << c.name;

@@ -12,9 +12,9 @@ namespace velmora::test
 {
 
 // One channel at 48 kHz.
-struct WavSpec
+struct WavHeader
 {
-    WavSpec(int tag, int bitsPerSample, bool isExtensible = false, std::optional<juce::uint32> claimed = {})
+    WavHeader(int tag, int bitsPerSample, bool isExtensible = false, std::optional<juce::uint32> claimed = {})
         : formatTag(tag), bits(bitsPerSample), extensible(isExtensible), claimedDataBytes(claimed)
     {
     }
@@ -29,26 +29,26 @@ struct WavSpec
     int sampleRate = 48000;
 };
 
-// A RIFF/WAVE file of `spec` with `data` as its sample bytes.
-inline juce::File wavFile(const WavSpec& spec, const std::vector<juce::uint8>& data)
+// A RIFF/WAVE file of `header` with `data` as its sample bytes.
+inline juce::File wavFile(const WavHeader& header, const std::vector<juce::uint8>& data)
 {
     juce::MemoryOutputStream fmt;
-    fmt.writeShort(static_cast<short>(spec.extensible ? 0xfffe : spec.formatTag));
-    fmt.writeShort(static_cast<short>(spec.channels));
-    fmt.writeInt(spec.sampleRate);
-    fmt.writeInt(spec.sampleRate * spec.channels * spec.bits / 8);
-    fmt.writeShort(static_cast<short>(spec.channels * spec.bits / 8));
-    fmt.writeShort(static_cast<short>(spec.bits));
-    if (spec.extensible)
+    fmt.writeShort(static_cast<short>(header.extensible ? 0xfffe : header.formatTag));
+    fmt.writeShort(static_cast<short>(header.channels));
+    fmt.writeInt(header.sampleRate);
+    fmt.writeInt(header.sampleRate * header.channels * header.bits / 8);
+    fmt.writeShort(static_cast<short>(header.channels * header.bits / 8));
+    fmt.writeShort(static_cast<short>(header.bits));
+    if (header.extensible)
     {
         fmt.writeShort(22);
-        fmt.writeShort(static_cast<short>(spec.bits));
+        fmt.writeShort(static_cast<short>(header.bits));
         fmt.writeInt(4); // front centre
-        fmt.writeShort(static_cast<short>(spec.formatTag));
+        fmt.writeShort(static_cast<short>(header.formatTag));
         for (const juce::uint8 b : { 0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71 })
             fmt.writeByte(static_cast<char>(b));
     }
-    const auto dataBytes = spec.claimedDataBytes.value_or(static_cast<juce::uint32>(data.size()));
+    const auto dataBytes = header.claimedDataBytes.value_or(static_cast<juce::uint32>(data.size()));
     const bool piped = dataBytes == 0xffffffffu;
     juce::MemoryOutputStream out;
     out.write("RIFF", 4);

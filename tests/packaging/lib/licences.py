@@ -383,15 +383,15 @@ def check_binary(name, kind, binary, symbols, owner, listed):
     problems += [f"{name} contains {c}, which the notices do not list for it" for c in sorted(found - set(listed))]
     problems += [f"the notices list {c} for {name}, which does not contain it" for c in sorted(set(listed) - found)]
     for component in sorted(found & set(listed)):
-        spec = COMPONENTS[component]
+        known = COMPONENTS[component]
         version, licences = listed[component]
-        if spec.version:
-            stated = next((m.group(1) for line in strings.splitlines() if (m := re.search(spec.version, line))), None)
+        if known.version:
+            stated = next((m.group(1) for line in strings.splitlines() if (m := re.search(known.version, line))), None)
             if version != stated:
                 problems.append(f"the notices give {component} {version} for {name}; the binary says {stated}")
-        if licences != spec.licences:
+        if licences != known.licences:
             problems.append(f"the notices give {component} in {name} the licences '{'; '.join(licences)}', "
-                            f"not '{'; '.join(spec.licences)}'")
+                            f"not '{'; '.join(known.licences)}'")
     return found, problems
 
 
@@ -416,18 +416,18 @@ def check_copyright(copyright_path, source_files, components):
     problems = []
     paragraphs = dep5_paragraphs(copyright_path)
     for component in sorted(components):
-        spec = COMPONENTS[component]
-        if not spec.source:
+        known = COMPONENTS[component]
+        if not known.source:
             continue
-        files = [f for f in source_files if fnmatch.fnmatchcase(f, spec.source)]
+        files = [f for f in source_files if fnmatch.fnmatchcase(f, known.source)]
         if not files:
-            problems.append(f"the source archive lacks {spec.source}, the source of {component}")
+            problems.append(f"the source archive lacks {known.source}, the source of {component}")
             continue
         governing = copyright_governing(paragraphs, files[0])
         stated = governing["License"].split("\n")[0].strip() if governing else None
-        if stated != spec.dep5:
-            problems.append(f"debian/copyright gives {files[0]} ({component}) the licence {stated}, not {spec.dep5}")
-        for dep5 in spec.dep5.split(" and "):
+        if stated != known.dep5:
+            problems.append(f"debian/copyright gives {files[0]} ({component}) the licence {stated}, not {known.dep5}")
+        for dep5 in known.dep5.split(" and "):
             try:
                 text = dep5_licence(copyright_path, dep5)
             except LookupError:
@@ -448,8 +448,8 @@ def main():
     lists = notices_lists(notices)
     owner = {"linux": owners(linux_libraries(), "nm"), "windows": owners(windows_libraries(), "x86_64-w64-mingw32-nm"), "setup": {}}
     problems, licences, shipped_in_debs = [], set(), set()
-    for spec in binaries:
-        name, _, rest = spec.partition("=")
+    for argument in binaries:
+        name, _, rest = argument.partition("=")
         kind, binary, symbols = (rest.split(":") + [""])[:3]
         found, found_problems = check_binary(name, kind, binary, symbols, owner[kind], lists.get(name))
         problems += found_problems
