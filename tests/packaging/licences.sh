@@ -13,10 +13,6 @@
 # own (to show the check failing on broken ones).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-source scripts/lib/builds.sh
-source scripts/lib/checks.sh
-source scripts/lib/packages.sh
-
 source tests/packaging/lib/unpacked-release.sh
 
 install_packages binutils binutils-mingw-w64-x86-64

@@ -6,10 +6,6 @@
 # under .build-id/ and by its name, with the licence and the notices of the code they describe.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-source scripts/lib/builds.sh
-source scripts/lib/checks.sh
-source scripts/lib/packages.sh
-
 source tests/packaging/lib/unpacked-release.sh
 
 install_packages gdb binutils-mingw-w64-x86-64

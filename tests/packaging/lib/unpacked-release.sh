@@ -1,5 +1,9 @@
-# Sourced by the package checks that read the binaries as shipped. unpack_release unpacks the
-# release in dist/ into a temporary folder, removed on exit, and sets:
+# Sourced by the package checks that read the binaries as shipped, with the libraries they use.
+source scripts/lib/builds.sh
+source scripts/lib/checks.sh
+source scripts/lib/packages.sh
+
+# unpack_release unpacks the release in dist/ into a temporary folder, removed on exit, and sets:
 #   work     the folder: velmora/ and velmora-tools/ (the Debian packages' files) and
 #            Velmora-VERSION-windows-x64/ (the zip) in it;
 #   symbols  the unpacked symbols archive;
