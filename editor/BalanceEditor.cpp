@@ -128,7 +128,7 @@ void BalanceEditor::showChanges()
     auto nextChart = ChartPicture::of({ chartArea, snapshot.points, lastSnapshotMs, clearedAtMs, frozen, hoverX,
                                         static_cast<double>(windowBox.getSelectedId()) });
     auto changed = changedAreas(panel, nextPanel, getWidth());
-    changed.add(changedAreas(chart, nextChart, getWidth()));
+    changed.add(changedAreas(chart, nextChart, getWidth(), plotLayer.update(nextChart.plot)));
     panel = std::move(nextPanel);
     chart = std::move(nextChart);
     for (const auto& area : changed)

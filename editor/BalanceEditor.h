@@ -13,8 +13,9 @@ namespace velmora::editor
 // cancel button. Message thread only: it reads the processor through two copying calls, 25
 // times a second, and writes into it only the cancel request and the parameters. Each tick, and
 // each action of the singer, lays out what the window shows anew and repaints only the parts
-// whose picture changed: while nothing moves, nothing is drawn. The plot is kept as an image
-// that scrolls by whole pixels with the chart, so a tick draws only the plot's new columns.
+// whose picture changed: while nothing moves, nothing is drawn. The plot is kept as images that
+// move by whole pixels with the chart, so a tick draws only the plot's new columns and repaints
+// only the plot's pixels that changed.
 class BalanceEditor final : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -64,7 +65,7 @@ private:
     float hoverX = -1.0f;        // over the plot, else -1
     PanelPicture panel;          // what paint draws, laid out from the above
     ChartPicture chart;
-    PlotLayer plotLayer;         // the plot as last painted
+    PlotLayer plotLayer;         // the plot as the window shows it
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceEditor)
 };

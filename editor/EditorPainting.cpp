@@ -208,14 +208,18 @@ juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPic
 void paintEditor(juce::Graphics& g, int width, const PanelPicture& picture,
                  const std::function<void(juce::Graphics&)>& paintChartHere, juce::Rectangle<int> coveredByChart)
 {
+    // Nothing of the panel lies in the chart's covered part: leaving it out of the clip keeps the
+    // clip to the few parts a tick repaints beside the plot, which JUCE's fills of shapes cost.
     {
         const juce::Graphics::ScopedSaveState state(g);
         g.excludeClipRegion(coveredByChart);
         g.fillAll(backgroundColour);
+        paintHeader(g, width, picture);
+        paintLegend(g);
     }
-    paintHeader(g, width, picture);
-    paintLegend(g);
     paintChartHere(g);
+    const juce::Graphics::ScopedSaveState state(g);
+    g.excludeClipRegion(coveredByChart);
     paintLevelPanel(g, picture.latest);
     paintResultCard(g, picture);
     paintFooter(g);

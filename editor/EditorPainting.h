@@ -46,7 +46,7 @@ struct PanelPicture
 juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPicture& after, int width);
 
 // Everything of the window that is not a child control, in drawing order; `paintChartHere`
-// draws the chart in its place, covering `coveredByChart` wholly (the background is not filled
+// draws the chart in its place, covering `coveredByChart` wholly (nothing else is drawn
 // there). Message thread.
 void paintEditor(juce::Graphics& g, int width, const PanelPicture& picture,
                  const std::function<void(juce::Graphics&)>& paintChartHere, juce::Rectangle<int> coveredByChart = {});

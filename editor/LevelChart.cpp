@@ -118,36 +118,50 @@ ChartPicture ChartPicture::of(const ChartView& view)
     return { { view.area, axis, trace(Series::reference), trace(Series::live) }, view.frozen, noRecentLevel(view), hoverReadout(view) };
 }
 
-juce::RectangleList<int> changedAreas(const ChartPicture& before, const ChartPicture& after, int width)
+juce::RectangleList<int> changedAreas(const ChartPicture& before, const ChartPicture& after, int width,
+                                      const juce::RectangleList<int>& plotChanged)
 {
     juce::RectangleList<int> changed;
     const auto& area = after.plot.area;
     if (before.plot.axis.windowSeconds != after.plot.axis.windowSeconds || before.frozen != after.frozen)
         changed.add(reachingRight(timeLabelsArea(area), width));
-    if (before.showsEmptyState != after.showsEmptyState)
+    if (before.showsEmptyState != after.showsEmptyState || (after.showsEmptyState && ! plotChanged.isEmpty()))
         changed.add(area.toNearestInt());
-    else if (const auto columns = changedColumns(before.plot, after.plot); ! columns.isEmpty())
-        changed.add(reachingRight(columns.getBounds(), area.toNearestInt().getRight()));
+    else
+        changed.add(plotChanged);
     if (before.hover != after.hover)
+    {
         for (const auto* picture : { &before, &after })
             if (picture->hover)
                 changed.add(picture->hover->areas(picture->plot.area));
+    }
+    else if (after.hover && plotChanged.intersects(after.hover->areas(area)))
+        changed.add(after.hover->areas(area));
     return changed;
 }
 
 void paintChart(juce::Graphics& g, const ChartPicture& picture, PlotLayer& plot)
 {
     const auto& area = picture.plot.area;
-    setEditorFont(g, 11.0f);
-    g.setColour(mutedTextColour);
-    g.drawText("RMS dBFS", 24, 144, 100, 20, juce::Justification::left);
-    paintGridLines(g, area); // the plot's image covers them but for the two on its bottom and right edges
-    g.setColour(mutedTextColour);
-    paintLevelLabels(g, area);
-    paintTimeLabels(g, picture);
+    {
+        const juce::Graphics::ScopedSaveState state(g);
+        g.excludeClipRegion(area.toNearestInt()); // the plot's image covers it
+        setEditorFont(g, 11.0f);
+        g.setColour(mutedTextColour);
+        g.drawText("RMS dBFS", 24, 144, 100, 20, juce::Justification::left);
+        paintGridLines(g, area); // the two on the plot's bottom and right edges
+        g.setColour(mutedTextColour);
+        paintLevelLabels(g, area);
+        paintTimeLabels(g, picture);
+    }
     plot.paint(g, picture.plot);
-    paintEmptyState(g, picture);
-    paintHoverReadout(g, picture);
+    if (picture.showsEmptyState || picture.hover)
+    {
+        const juce::Graphics::ScopedSaveState state(g);
+        g.reduceClipRegion(area.toNearestInt()); // what is drawn over the plot lies inside it
+        paintEmptyState(g, picture);
+        paintHoverReadout(g, picture);
+    }
 }
 
 } // namespace velmora::editor

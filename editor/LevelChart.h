@@ -46,9 +46,12 @@ struct ChartPicture
     std::optional<HoverReadout> hover;
 };
 
-// Where `before` and `after` differ on a window `width` wide: the plot from the first column
-// that changed, the readout's old and new places, the time labels.
-juce::RectangleList<int> changedAreas(const ChartPicture& before, const ChartPicture& after, int width);
+// Where `before` and `after` differ on a window `width` wide, given where the plot's own pixels
+// changed (PlotLayer::update): those, the readout's old and new places, the time labels. What
+// is drawn over the plot (the readout, the empty state) is repainted whole where the plot's
+// changes reach it, as a shape drawn across the right edge of a repainted area would differ.
+juce::RectangleList<int> changedAreas(const ChartPicture& before, const ChartPicture& after, int width,
+                                      const juce::RectangleList<int>& plotChanged);
 
 // The scrolling dual-curve level chart: the plot with its grid and both curves, kept by `plot`
 // from one paint to the next, the labels, the empty state and the hover readout. Message thread.

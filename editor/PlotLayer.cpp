@@ -2,6 +2,7 @@
 
 #include "editor/Palette.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace velmora::editor
@@ -40,32 +41,17 @@ std::optional<float> drawsFrom(const PlotPicture& picture)
         return std::min(*reference, *live);
     return reference ? reference : live;
 }
-} // namespace
 
-juce::RectangleList<int> changedColumns(const PlotPicture& before, const PlotPicture& after)
+// The columns of the time grid's lines inside a plot, counted from its left edge.
+std::vector<int> timeGridColumns(const juce::Rectangle<int>& plot)
 {
-    const auto plot = after.area.toNearestInt();
-    if (before.area != after.area || ! sameScale(before, after))
-        return plot;
-
-    juce::RectangleList<int> columns;
-    const auto shift = after.axis.rightEdgePixel - before.axis.rightEdgePixel;
-    if (shift == 0)
-    {
-        addChangedColumns(columns, before.reference, 0, after.reference, after.area.getRight(), plot);
-        addChangedColumns(columns, before.live, 0, after.live, after.area.getRight(), plot);
-    }
-    else
-    {
-        const auto from = [&](const PlotPicture& picture) { return drawsFrom(picture).value_or(0.0f); };
-        const float left = std::min(from(before), from(after));
-        columns.add(columnsBetween(static_cast<int>(std::floor(after.area.getRight() + left)), plot.getRight(), plot));
-    }
+    std::vector<int> columns;
+    for (int i = 0; i < kTimeGridLines; ++i)
+        if (const int x = timeGridX(plot.toFloat(), i); x < plot.getRight())
+            columns.push_back(x - plot.getX());
     return columns;
 }
 
-namespace
-{
 void paintLevelGridLines(juce::Graphics& g, const juce::Rectangle<float>& area)
 {
     for (const int db : kLevelGridDb)
@@ -84,67 +70,125 @@ void paintGridLines(juce::Graphics& g, const juce::Rectangle<float>& area)
         g.drawVerticalLine(timeGridX(area, i), area.getY(), area.getBottom());
 }
 
+juce::RectangleList<int> PlotLayer::update(const PlotPicture& picture)
+{
+    drawnLast = 0;
+    const auto place = picture.area.toNearestInt();
+    if (! shown || ! sameScale(*shown, picture) || plotWidth != place.getWidth() || plain.getHeight() != place.getHeight())
+        return startAnew(picture);
+    const auto shift = picture.axis.rightEdgePixel - shown->axis.rightEdgePixel;
+    if (shift < 0 || shift >= place.getWidth())
+        return startAnew(picture);
+
+    // A plot without curves looks alike wherever the axis stands; one with curves moves with
+    // it. The columns that came into view are drawn anew, and so is the one before them, which
+    // was the last: JUCE draws a shape that crosses the right edge of what it draws a shade off
+    // in that column.
+    const int n = static_cast<int>(shift);
+    int viewBefore = view;
+    if (n > 0 && drawsFrom(*shown))
+    {
+        moveViewBy(n);
+        viewBefore = view - n;
+    }
+    const auto plot = plotInImage();
+    juce::RectangleList<int> columns;
+    if (view != viewBefore)
+        columns.add(columnsBetween(plot.getRight() - n - 1, plot.getRight(), plot));
+    const auto right = static_cast<float>(plot.getRight());
+    addChangedColumns(columns, shown->reference, n, picture.reference, right, plot);
+    addChangedColumns(columns, shown->live, n, picture.live, right, plot);
+
+    const auto toWindow = place.getPosition() - plot.getPosition();
+    juce::RectangleList<int> changed;
+    if (view != viewBefore) // from where either picture draws a curve
+    {
+        const auto from = [](const PlotPicture& p) { return drawsFrom(p).value_or(0.0f); };
+        const float left = std::min(from(*shown), from(picture));
+        changed = columnsBetween(static_cast<int>(std::floor(picture.area.getRight() + left)), place.getRight(), place);
+    }
+    if (! columns.isEmpty())
+    {
+        draw(columns, picture, plain);
+        for (const auto& run : columns)
+        {
+            std::fill(onTimeGridDrawn.begin() + run.getX(), onTimeGridDrawn.begin() + run.getRight(), false);
+            changed.add(run + toWindow);
+        }
+    }
+    shown = picture;
+    drawTimeGridColumns(picture); // where they changed, the plain image's columns did
+    return changed;
+}
+
 void PlotLayer::paint(juce::Graphics& g, const PlotPicture& picture)
 {
     const auto place = picture.area.toNearestInt();
     if (! g.clipRegionIntersects(place))
         return;
-
-    auto columns = scrollTo(picture);
-    drawnLast = 0;
-    if (! columns.isEmpty())
-        draw(columns, picture);
-    shown = picture;
+    update(picture);
 
     g.setOpacity(1.0f);
-    g.drawImage(plain, place.getX(), place.getY(), place.getWidth(), place.getHeight(), kLeft, 0, place.getWidth(),
-                place.getHeight());
-    const auto plot = plotInImage();
-    for (int i = 0; i < kTimeGridLines; ++i)
-        if (const int x = timeGridX(plot.toFloat(), i); x < plot.getRight())
-            g.drawImage(onTimeGrid, place.getX() + x - kLeft, place.getY(), 1, place.getHeight(), x, 0, 1, place.getHeight());
+    g.drawImage(plain, place.getX(), place.getY(), place.getWidth(), place.getHeight(), view, 0, place.getWidth(), place.getHeight());
+    for (const int x : timeGridColumns(plotInImage()))
+        g.drawImage(onTimeGrid, place.getX() + x, place.getY(), 1, place.getHeight(), view + x, 0, 1, place.getHeight());
 }
 
-// Scrolls the image to the picture's axis and returns the columns it must draw anew.
-juce::RectangleList<int> PlotLayer::scrollTo(const PlotPicture& picture)
+// Draws the whole plot anew at the images' left, and returns it as changed.
+juce::RectangleList<int> PlotLayer::startAnew(const PlotPicture& picture)
 {
-    const auto size = picture.area.toNearestInt();
-    jassert(kLeft + size.getWidth() + static_cast<int>(kCurveReach) < 2048);
-    if (! shown || ! sameScale(*shown, picture) || plain.getWidth() != kLeft + size.getWidth() || plain.getHeight() != size.getHeight())
+    const auto place = picture.area.toNearestInt();
+    jassert(kLeft + place.getWidth() <= kImageWidth);
+    if (plain.getHeight() != place.getHeight())
     {
-        plain = juce::Image(juce::Image::RGB, kLeft + size.getWidth(), size.getHeight(), false);
-        onTimeGrid = juce::Image(juce::Image::RGB, plain.getWidth(), plain.getHeight(), false);
-        return plotInImage();
+        plain = juce::Image(juce::Image::RGB, kImageWidth, place.getHeight(), false);
+        onTimeGrid = juce::Image(juce::Image::RGB, kImageWidth, place.getHeight(), false);
+        scratch = juce::Image(juce::Image::RGB, kImageWidth, place.getHeight(), false);
     }
+    view = kLeft;
+    plotWidth = place.getWidth();
+    onTimeGridDrawn.assign(static_cast<std::size_t>(kImageWidth), false);
+    std::fill(onTimeGridDrawn.begin() + view, onTimeGridDrawn.begin() + view + plotWidth, true);
+    draw(plotInImage(), picture, plain);
+    draw(plotInImage(), picture, onTimeGrid); // so that from now on its columns are drawn at one line of the grid only
+    shown = picture;
+    return place;
+}
 
-    const auto plot = plotInImage();
-    const auto shift = picture.axis.rightEdgePixel - shown->axis.rightEdgePixel;
-    if (shift < 0 || shift >= plot.getWidth())
-        return plot;
-
-    juce::RectangleList<int> columns;
-    const int n = static_cast<int>(shift);
-    if (n > 0 && drawsFrom(*shown))
+// Moves the plot's place in the images right by `pixels`. When it would pass kImageWidth, the
+// images' pixels are first moved back so that it comes to kLeft: a copy every few seconds
+// instead of every tick.
+void PlotLayer::moveViewBy(int pixels)
+{
+    if (view + pixels + plotWidth > kImageWidth)
     {
-        // A plot without curves looks alike wherever the axis stands; this one scrolls, in both
-        // images. The columns that came into view are drawn anew, and so is the one before them,
-        // which was the last: JUCE draws a shape that crosses the right edge of what it draws a
-        // shade off in that column.
+        const int back = kLeft - pixels; // where the plot shown so far goes
         for (auto* image : { &plain, &onTimeGrid })
-            image->moveImageSection(plot.getX(), 0, plot.getX() + n, 0, plot.getWidth() - n, plot.getHeight());
-        columns.add(columnsBetween(plot.getRight() - n - 1, plot.getRight(), plot));
+            image->moveImageSection(back, 0, view, 0, plotWidth, image->getHeight());
+        std::copy(onTimeGridDrawn.begin() + view, onTimeGridDrawn.begin() + view + plotWidth, onTimeGridDrawn.begin() + back);
+        std::fill(onTimeGridDrawn.begin() + back + plotWidth, onTimeGridDrawn.end(), false);
+        view = back;
     }
-    const auto right = static_cast<float>(plot.getRight());
-    addChangedColumns(columns, shown->reference, n, picture.reference, right, plot);
-    addChangedColumns(columns, shown->live, n, picture.live, right, plot);
-    return columns;
+    view += pixels;
 }
 
-void PlotLayer::draw(const juce::RectangleList<int>& columns, const PlotPicture& picture)
+// Draws the columns of the time grid's lines that the second image lacks.
+void PlotLayer::drawTimeGridColumns(const PlotPicture& picture)
+{
+    juce::RectangleList<int> missing;
+    for (const int x : timeGridColumns(plotInImage()))
+        if (! onTimeGridDrawn[static_cast<std::size_t>(view + x)])
+        {
+            missing.add(columnsBetween(view + x, view + x + 1, plotInImage()));
+            onTimeGridDrawn[static_cast<std::size_t>(view + x)] = true;
+        }
+    if (! missing.isEmpty())
+        draw(missing, picture, onTimeGrid);
+}
+
+void PlotLayer::draw(const juce::RectangleList<int>& columns, const PlotPicture& picture, juce::Image& image)
 {
     const auto plot = plotInImage();
-    if (scratch.getBounds() != plain.getBounds())
-        scratch = juce::Image(juce::Image::RGB, plain.getWidth(), plain.getHeight(), false);
 
     // JUCE draws a shape a shade off in the first and last columns of what it draws, where the
     // shape crosses them. So each run of columns is drawn alone, a column wider on each side but
@@ -154,26 +198,21 @@ void PlotLayer::draw(const juce::RectangleList<int>& columns, const PlotPicture&
     {
         const auto wider = juce::Rectangle<int>::leftTopRightBottom(std::max(run.getX() - 1, plot.getX()), run.getY(),
                                                                     std::min(run.getRight() + 1, plot.getRight()), run.getBottom());
-        const auto reference = shapesOf(picture.reference, plot.toFloat(), wider);
-        const auto live = shapesOf(picture.live, plot.toFloat(), wider);
-        for (auto* image : { &plain, &onTimeGrid })
         {
+            juce::Graphics g(scratch);
+            g.reduceClipRegion(wider);
+            g.setColour(plotColour);
+            g.fillRect(plot);
+            paintLevelGridLines(g, plot.toFloat());
+            if (&image == &onTimeGrid)
             {
-                juce::Graphics g(scratch);
-                g.reduceClipRegion(wider);
-                g.setColour(plotColour);
-                g.fillRect(plot);
-                paintLevelGridLines(g, plot.toFloat());
-                if (image == &onTimeGrid)
-                {
-                    g.setColour(timeGridColour); // as a line of the time grid draws it, in every column
-                    g.fillRect(plot.toFloat());
-                }
-                paintCurve(g, reference, plot.toFloat(), referenceCurveColour);
-                paintCurve(g, live, plot.toFloat(), liveCurveColour);
+                g.setColour(timeGridColour); // as a line of the time grid draws it, in every column
+                g.fillRect(plot.toFloat());
             }
-            copyColumns(scratch, *image, run);
+            paintCurve(g, shapesOf(picture.reference, plot.toFloat(), wider), plot.toFloat(), referenceCurveColour);
+            paintCurve(g, shapesOf(picture.live, plot.toFloat(), wider), plot.toFloat(), liveCurveColour);
         }
+        copyColumns(scratch, image, run);
         drawnLast += run.getWidth() * run.getHeight();
     }
 }

@@ -13,46 +13,55 @@ struct PlotPicture
     CurveTrace reference, live;
 };
 
-// The columns of the window (within the plot) whose pixels differ between two plot pictures:
-// where either draws a curve when the axis moved, else around the points that changed.
-juce::RectangleList<int> changedColumns(const PlotPicture& before, const PlotPicture& after);
-
 // The grid's lines: the level grid across `area` and the time grid's five vertical lines.
 void paintGridLines(juce::Graphics& g, const juce::Rectangle<float>& area);
 
-// The plot (its background, its grid lines and both curves) kept as an image from one paint to
-// the next. When the axis moves by whole pixels the image scrolls with it, and only what
-// scrolling cannot give is drawn anew: the columns that came into view and those around the
-// points that changed. What it draws is
-// exactly what drawing the whole plot anew would draw (PlotLayerTest and WindowRepaintTest
-// compare the two).
-// Message thread.
+// The plot (its background, its grid lines and both curves) kept as images from one tick to the
+// next. When the axis moves by whole pixels the plot's place in the images moves with it, and
+// only what that cannot give is drawn anew: the columns that came into view and those around the
+// points that changed. What it shows is exactly what drawing the whole plot anew would draw, and
+// it tells the window where its pixels changed, so that a tick repaints only there (PlotLayerTest
+// and WindowRepaintTest compare both with drawing anew). Message thread.
 class PlotLayer
 {
 public:
-    // Brings the image up to `picture` and draws the plot in its place, if the clip reaches it.
+    // Brings the images up to `picture` and returns the parts of the window where the plot's
+    // pixels changed: on a tick while the curves scroll, the plot from where they start.
+    juce::RectangleList<int> update(const PlotPicture& picture);
+
+    // Draws the plot in its place, if the clip reaches it, brought up to `picture` first.
     void paint(juce::Graphics& g, const PlotPicture& picture);
 
-    // For tests: how many of the plot's pixels the last paint drew anew rather than scrolled.
+    // For tests: how many of the plot's pixels the last update drew anew rather than moved.
     int pixelsDrawnLast() const { return drawnLast; }
 
 private:
-    juce::RectangleList<int> scrollTo(const PlotPicture& picture);
-    void draw(const juce::RectangleList<int>& columns, const PlotPicture& picture);
-    juce::Rectangle<int> plotInImage() const { return { kLeft, 0, plain.getWidth() - kLeft, plain.getHeight() }; }
+    juce::RectangleList<int> startAnew(const PlotPicture& picture);
+    void moveViewBy(int pixels);
+    void draw(const juce::RectangleList<int>& columns, const PlotPicture& picture, juce::Image& image);
+    void drawTimeGridColumns(const PlotPicture& picture);
+    juce::Rectangle<int> plotInImage() const { return { view, 0, plotWidth, plain.getHeight() }; }
 
-    // The plot's left edge in the image. JUCE flattens and strokes paths in floats: drawn where
-    // every coordinate lies in [1024, 2048), all of its arithmetic on them has the same
-    // precision, so that a curve moved by whole pixels draws exactly the same pixels moved,
-    // and the image can be scrolled. The columns left of the plot are never used.
-    static constexpr int kLeft = 1024 + 64; // beyond the widest reach of a piece left of 1024
+    // JUCE flattens and strokes paths in floats: drawn where every coordinate lies in
+    // [1024, 2048), all of its arithmetic on them has the same precision, so that a curve moved
+    // by whole pixels draws exactly the same pixels moved. The plot's left edge therefore stays
+    // at or right of kLeft (beyond the widest reach of a piece left of 1024), and its right edge,
+    // with the reach of a curve past it, at or left of kImageWidth.
+    static constexpr int kLeft = 1024 + 64;
+    static constexpr int kImageWidth = 2048 - 8;
 
     // The plot without the time grid's lines, and the plot as it looks in a column of the time
-    // grid (each column drawn over that line). Both scroll with the curves; the time grid's
-    // lines, which stay, are the second's columns shown where they stand.
+    // grid (each column drawn over that line). The plot's columns stand from `view` on in both;
+    // as the axis moves, `view` moves right, and back to kLeft with the images' pixels when it
+    // would pass kImageWidth. After the first drawing, the second image is drawn only where a
+    // column drawn anew comes under a line of the time grid, and kept while it moves on under
+    // the next lines.
     juce::Image plain, onTimeGrid;
-    juce::Image scratch; // where each run of columns is drawn before it is copied into the image
-    std::optional<PlotPicture> shown; // what the image shows
+    std::vector<bool> onTimeGridDrawn; // by column of the images
+    juce::Image scratch; // where each run of columns is drawn before it is copied into an image
+    std::optional<PlotPicture> shown; // what the images show
+    int view = kLeft;
+    int plotWidth = 0;
     int drawnLast = 0;
 };
 

@@ -1,7 +1,8 @@
-// The plot kept as an image and scrolled by whole pixels: after every tick it must show exactly
-// what drawing the plot anew draws, whatever the moment, the window length and the curves' gaps;
-// and a tick while the curves scroll must draw only a few columns anew, so that a change that
-// brings back drawing the whole plot every tick fails here without timing anything.
+// The plot kept as images that move by whole pixels: after every tick, the window repainted only
+// where the layer says the plot changed must show exactly what drawing the plot anew draws,
+// whatever the moment, the window length and the curves' gaps; and a tick while the curves
+// scroll must draw only a few columns anew, so that a change that brings back drawing the whole
+// plot every tick fails here without timing anything.
 
 #include "editor/LevelChart.h"
 
@@ -43,6 +44,32 @@ juce::Image painted(PlotLayer& layer, const PlotPicture& picture)
     return image;
 }
 
+// A window showing the plot: each tick repaints only what the layer says changed.
+struct PlotWindow
+{
+    PlotLayer layer;
+    juce::Image shown { juce::Image::RGB, kPlot.getRight(), kPlot.getBottom(), true };
+    int drawn = 0; // by the last tick
+
+    juce::RectangleList<int> tick(const PlotPicture& picture)
+    {
+        const auto changed = layer.update(picture);
+        drawn = layer.pixelsDrawnLast();
+        juce::Graphics g(shown);
+        g.reduceClipRegion(changed);
+        layer.paint(g, picture);
+        return changed;
+    }
+};
+
+int areaOf(const juce::RectangleList<int>& list)
+{
+    int area = 0;
+    for (const auto& r : list)
+        area += r.getWidth() * r.getHeight();
+    return area;
+}
+
 ::testing::AssertionResult samePlot(const juce::Image& scrolled, const juce::Image& fresh)
 {
     for (int y = kPlot.getY(); y < kPlot.getBottom(); ++y)
@@ -61,17 +88,16 @@ TEST(PlotLayer, ScrolledShowsWhatDrawingAnewDraws)
     for (const double windowSeconds : { 10.0, 20.0, 60.0 })
     {
         const auto history = singing(700);
-        PlotLayer layer;
+        PlotWindow window;
         for (double nowMs = 1'000.0; nowMs < 70'000.0; nowMs += nowMs > 30'000.0 && nowMs < 31'000.0 ? 13'333.0 : 40.0)
         {
             const auto picture = pictureAt(history, nowMs, windowSeconds);
+            window.tick(picture);
             if (static_cast<int>(nowMs) % 1'000 == 0 || nowMs > 69'000.0)
             {
                 PlotLayer fresh;
-                ASSERT_TRUE(samePlot(painted(layer, picture), painted(fresh, picture))) << windowSeconds << " s window at " << nowMs << " ms";
+                ASSERT_TRUE(samePlot(window.shown, painted(fresh, picture))) << windowSeconds << " s window at " << nowMs << " ms";
             }
-            else
-                painted(layer, picture);
         }
     }
 }
@@ -79,18 +105,20 @@ TEST(PlotLayer, ScrolledShowsWhatDrawingAnewDraws)
 TEST(PlotLayer, ATickWhileTheCurvesScrollDrawsAFewColumns)
 {
     const auto history = singing(400);
-    PlotLayer layer;
-    painted(layer, pictureAt(history, 30'000.0, 20.0));
-    EXPECT_EQ(layer.pixelsDrawnLast(), kPlot.getWidth() * kPlot.getHeight()) << "a new layer draws it all";
+    const int plotArea = kPlot.getWidth() * kPlot.getHeight();
+    PlotWindow window;
+    EXPECT_EQ(areaOf(window.tick(pictureAt(history, 30'000.0, 20.0))), plotArea);
+    EXPECT_GE(window.drawn, plotArea) << "a new layer draws it all";
 
     for (double nowMs = 30'040.0; nowMs <= 31'000.0; nowMs += 40.0)
     {
-        painted(layer, pictureAt(history, nowMs, 20.0));
+        const auto changed = window.tick(pictureAt(history, nowMs, 20.0));
+        EXPECT_TRUE(kPlot.contains(changed.getBounds()));
         // new columns, the time grid's, those around the newest point: a tenth of the plot at most
-        EXPECT_LE(layer.pixelsDrawnLast(), kPlot.getWidth() * kPlot.getHeight() / 10) << "at " << nowMs << " ms";
+        EXPECT_LE(window.drawn, plotArea / 10) << "at " << nowMs << " ms";
     }
-    painted(layer, pictureAt(history, 31'000.0, 20.0));
-    EXPECT_EQ(layer.pixelsDrawnLast(), 0) << "the same picture again";
+    EXPECT_TRUE(window.tick(pictureAt(history, 31'000.0, 20.0)).isEmpty()) << "the same picture again";
+    EXPECT_EQ(window.drawn, 0) << "the same picture again";
 }
 
 } // namespace
