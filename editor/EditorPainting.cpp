@@ -40,6 +40,20 @@ juce::Rectangle<int> meterValueArea(juce::Rectangle<float> meter)
     return { m.getX() - 22, m.getBottom() + 10, m.getWidth() + 44, 24 };
 }
 
+// Paints a part of the window under the clip within `bounds`, which hold all it draws and reach
+// the window's right edge, if the clip reaches them at all. JUCE fills a shape over the whole
+// clip's bounds and cuts it to each of the clip's parts, so a shape painted under the clip of a
+// tick that repaints the plot and a meter would cost as much as one spanning both.
+template <typename Paint>
+void paintWithin(juce::Graphics& g, juce::Rectangle<int> bounds, Paint&& paint)
+{
+    if (! g.clipRegionIntersects(bounds))
+        return;
+    const juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(bounds);
+    paint();
+}
+
 void paintHeader(juce::Graphics& g, int width, const PanelPicture& picture)
 {
     g.setGradientFill(juce::ColourGradient(headerTopColour, 0.0f, 0.0f, headerBottomColour, 0.0f, 90.0f, false));
@@ -208,21 +222,17 @@ juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPic
 void paintEditor(juce::Graphics& g, int width, const PanelPicture& picture,
                  const std::function<void(juce::Graphics&)>& paintChartHere, juce::Rectangle<int> coveredByChart)
 {
-    // Nothing of the panel lies in the chart's covered part: leaving it out of the clip keeps the
-    // clip to the few parts a tick repaints beside the plot, which JUCE's fills of shapes cost.
     {
         const juce::Graphics::ScopedSaveState state(g);
         g.excludeClipRegion(coveredByChart);
         g.fillAll(backgroundColour);
-        paintHeader(g, width, picture);
-        paintLegend(g);
     }
+    paintWithin(g, { 0, 0, width, 90 }, [&] { paintHeader(g, width, picture); });
+    paintWithin(g, { 0, 100, width, 40 }, [&] { paintLegend(g); });
     paintChartHere(g);
-    const juce::Graphics::ScopedSaveState state(g);
-    g.excludeClipRegion(coveredByChart);
-    paintLevelPanel(g, picture.latest);
-    paintResultCard(g, picture);
-    paintFooter(g);
+    paintWithin(g, { 826, 146, width - 826, 365 }, [&] { paintLevelPanel(g, picture.latest); });
+    paintWithin(g, { 0, 515, width, 137 }, [&] { paintResultCard(g, picture); });
+    paintWithin(g, { 0, 660, width, 30 }, [&] { paintFooter(g); });
 }
 
 } // namespace velmora::editor
