@@ -117,7 +117,8 @@ juce::RectangleList<int> PlotLayer::update(const PlotPicture& picture)
         }
     }
     shown = picture;
-    drawTimeGridColumns(picture); // where they changed, the plain image's columns did
+    for (const auto& line : drawTimeGridColumns(picture))
+        changed.add(line + toWindow);
     return changed;
 }
 
@@ -172,8 +173,8 @@ void PlotLayer::moveViewBy(int pixels)
     view += pixels;
 }
 
-// Draws the columns of the time grid's lines that the second image lacks.
-void PlotLayer::drawTimeGridColumns(const PlotPicture& picture)
+// Draws the columns of the time grid's lines that the second image lacks, and returns them.
+juce::RectangleList<int> PlotLayer::drawTimeGridColumns(const PlotPicture& picture)
 {
     juce::RectangleList<int> missing;
     for (const int x : timeGridColumns(plotInImage()))
@@ -184,6 +185,7 @@ void PlotLayer::drawTimeGridColumns(const PlotPicture& picture)
         }
     if (! missing.isEmpty())
         draw(missing, picture, onTimeGrid);
+    return missing;
 }
 
 void PlotLayer::draw(const juce::RectangleList<int>& columns, const PlotPicture& picture, juce::Image& image)

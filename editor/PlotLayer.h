@@ -39,7 +39,7 @@ private:
     juce::RectangleList<int> startAnew(const PlotPicture& picture);
     void moveViewBy(int pixels);
     void draw(const juce::RectangleList<int>& columns, const PlotPicture& picture, juce::Image& image);
-    void drawTimeGridColumns(const PlotPicture& picture);
+    juce::RectangleList<int> drawTimeGridColumns(const PlotPicture& picture);
     juce::Rectangle<int> plotInImage() const { return { view, 0, plotWidth, plain.getHeight() }; }
 
     // JUCE flattens and strokes paths in floats: drawn where every coordinate lies in
