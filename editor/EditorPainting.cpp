@@ -40,20 +40,6 @@ juce::Rectangle<int> meterValueArea(juce::Rectangle<float> meter)
     return { m.getX() - 22, m.getBottom() + 10, m.getWidth() + 44, 24 };
 }
 
-// Paints a part of the window under the clip within `bounds`, which hold all it draws and reach
-// the window's right edge, if the clip reaches them at all. JUCE fills a shape over the whole
-// clip's bounds and cuts it to each of the clip's parts, so a shape painted under the clip of a
-// tick that repaints the plot and a meter would cost as much as one spanning both.
-template <typename Paint>
-void paintWithin(juce::Graphics& g, juce::Rectangle<int> bounds, Paint&& paint)
-{
-    if (! g.clipRegionIntersects(bounds))
-        return;
-    const juce::Graphics::ScopedSaveState state(g);
-    g.reduceClipRegion(bounds);
-    paint();
-}
-
 void paintHeader(juce::Graphics& g, int width, const PanelPicture& picture)
 {
     g.setGradientFill(juce::ColourGradient(headerTopColour, 0.0f, 0.0f, headerBottomColour, 0.0f, 90.0f, false));

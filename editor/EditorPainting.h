@@ -45,6 +45,21 @@ struct PanelPicture
 // Where `before` and `after` differ on a window `width` wide.
 juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPicture& after, int width);
 
+// Paints a part of the window under the clip within `bounds`, if the clip reaches them at all.
+// The bounds hold all it draws, and no shape crosses their right edge (the window's, or the
+// plot's). JUCE fills a shape over the whole clip's bounds and cuts it to each of the clip's
+// parts, so a shape painted under the clip of a tick that repaints the plot and a meter would
+// cost as much as one spanning both.
+template <typename Paint>
+void paintWithin(juce::Graphics& g, juce::Rectangle<int> bounds, Paint&& paint)
+{
+    if (! g.clipRegionIntersects(bounds))
+        return;
+    const juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(bounds);
+    paint();
+}
+
 // Everything of the window that is not a child control, in drawing order; `paintChartHere`
 // draws the chart in its place, covering `coveredByChart` wholly (nothing else is drawn
 // there). Message thread.

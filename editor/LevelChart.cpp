@@ -2,6 +2,7 @@
 
 #include "editor/ChartMath.h"
 #include "editor/EditorFonts.h"
+#include "editor/EditorPainting.h"
 #include "editor/EditorTexts.h"
 #include "editor/Palette.h"
 
@@ -143,25 +144,19 @@ juce::RectangleList<int> changedAreas(const ChartPicture& before, const ChartPic
 void paintChart(juce::Graphics& g, const ChartPicture& picture, PlotLayer& plot)
 {
     const auto& area = picture.plot.area;
-    {
-        const juce::Graphics::ScopedSaveState state(g);
-        g.excludeClipRegion(area.toNearestInt()); // the plot's image covers it
-        setEditorFont(g, 11.0f);
-        g.setColour(mutedTextColour);
-        g.drawText("RMS dBFS", 24, 144, 100, 20, juce::Justification::left);
-        paintGridLines(g, area); // the two on the plot's bottom and right edges
-        g.setColour(mutedTextColour);
-        paintLevelLabels(g, area);
-        paintTimeLabels(g, picture);
-    }
+    setEditorFont(g, 11.0f);
+    g.setColour(mutedTextColour);
+    g.drawText("RMS dBFS", 24, 144, 100, 20, juce::Justification::left);
+    paintGridLines(g, area); // the plot's image covers them but for the two on its bottom and right edges
+    g.setColour(mutedTextColour);
+    paintLevelLabels(g, area);
+    paintTimeLabels(g, picture);
     plot.paint(g, picture.plot);
-    if (picture.showsEmptyState || picture.hover)
-    {
-        const juce::Graphics::ScopedSaveState state(g);
-        g.reduceClipRegion(area.toNearestInt()); // what is drawn over the plot lies inside it
-        paintEmptyState(g, picture);
-        paintHoverReadout(g, picture);
-    }
+    if (picture.showsEmptyState || picture.hover) // inside the plot
+        paintWithin(g, area.toNearestInt(), [&] {
+            paintEmptyState(g, picture);
+            paintHoverReadout(g, picture);
+        });
 }
 
 } // namespace velmora::editor
