@@ -12,6 +12,7 @@ namespace
 using namespace palette;
 
 constexpr int kTimeGridLines = 5;
+constexpr int kTimeGridColumnsAhead = 32; // drawn into the time grid's image at once, fewer than between two lines
 
 juce::Rectangle<int> columnsBetween(int left, int right, const juce::Rectangle<int>& plot)
 {
@@ -173,19 +174,24 @@ void PlotLayer::moveViewBy(int pixels)
     view += pixels;
 }
 
-// Draws the columns of the time grid's lines that the second image lacks, and returns them.
+// Draws the columns of the time grid's lines that the second image lacks, each with the columns
+// that come under its line next (a run of columns costs little more to draw than one), and
+// returns the window's columns that show them.
 juce::RectangleList<int> PlotLayer::drawTimeGridColumns(const PlotPicture& picture)
 {
-    juce::RectangleList<int> missing;
-    for (const int x : timeGridColumns(plotInImage()))
-        if (! onTimeGridDrawn[static_cast<std::size_t>(view + x)])
+    const auto plot = plotInImage();
+    juce::RectangleList<int> runs, underLines;
+    for (const int x : timeGridColumns(plot))
+        if (const int column = view + x; ! onTimeGridDrawn[static_cast<std::size_t>(column)])
         {
-            missing.add(columnsBetween(view + x, view + x + 1, plotInImage()));
-            onTimeGridDrawn[static_cast<std::size_t>(view + x)] = true;
+            const int end = std::min(column + kTimeGridColumnsAhead, plot.getRight());
+            runs.add(columnsBetween(column, end, plot));
+            std::fill(onTimeGridDrawn.begin() + column, onTimeGridDrawn.begin() + end, true);
+            underLines.add(columnsBetween(column, column + 1, plot));
         }
-    if (! missing.isEmpty())
-        draw(missing, picture, onTimeGrid);
-    return missing;
+    if (! runs.isEmpty())
+        draw(runs, picture, onTimeGrid);
+    return underLines;
 }
 
 void PlotLayer::draw(const juce::RectangleList<int>& columns, const PlotPicture& picture, juce::Image& image)
