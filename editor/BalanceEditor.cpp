@@ -127,8 +127,15 @@ void BalanceEditor::showChanges()
     auto nextPanel = PanelPicture::of(snapshot, status);
     auto nextChart = ChartPicture::of({ chartArea, snapshot.points, lastSnapshotMs, clearedAtMs, frozen, hoverX,
                                         static_cast<double>(windowBox.getSelectedId()) });
+    const auto plotChanged = plotLayer.update(nextChart.plot);
     auto changed = changedAreas(panel, nextPanel, getWidth());
-    changed.add(changedAreas(chart, nextChart, getWidth(), plotLayer.update(nextChart.plot)));
+    changed.add(changedAreas(chart, nextChart, getWidth(), plotChanged));
+    if (displayPlot != nullptr)
+    {
+        auto drawnOver = drawnOverThePlot(nextChart);
+        drawnOver.add(plotLayer.timeGridColumnsInWindow());
+        changed.subtract(displayPlot->show(*this, plotLayer, plotChanged, drawnOver));
+    }
     panel = std::move(nextPanel);
     chart = std::move(nextChart);
     for (const auto& area : changed)

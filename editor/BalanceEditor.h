@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/DisplayPlot.h"
 #include "editor/EditorPainting.h"
 #include "editor/GainLookAndFeel.h"
 #include "editor/LevelChart.h"
@@ -15,7 +16,8 @@ namespace velmora::editor
 // each action of the singer, lays out what the window shows anew and repaints only the parts
 // whose picture changed: while nothing moves, nothing is drawn. The plot is kept as images that
 // move by whole pixels with the chart, so a tick draws only the plot's new columns and repaints
-// only the plot's pixels that changed.
+// only the plot's pixels that changed; where the display server keeps a copy of the plot, the
+// server moves and copies those pixels itself.
 class BalanceEditor final : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
@@ -66,6 +68,7 @@ private:
     PanelPicture panel;          // what paint draws, laid out from the above
     ChartPicture chart;
     PlotLayer plotLayer;         // the plot as the window shows it
+    std::unique_ptr<DisplayPlot> displayPlot = DisplayPlot::create(); // the server's copy of it, where there is one
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceEditor)
 };

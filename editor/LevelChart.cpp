@@ -141,6 +141,13 @@ juce::RectangleList<int> changedAreas(const ChartPicture& before, const ChartPic
     return changed;
 }
 
+juce::RectangleList<int> drawnOverThePlot(const ChartPicture& picture)
+{
+    if (picture.showsEmptyState)
+        return picture.plot.area.toNearestInt();
+    return picture.hover ? picture.hover->areas(picture.plot.area) : juce::RectangleList<int>();
+}
+
 void paintChart(juce::Graphics& g, const ChartPicture& picture, PlotLayer& plot)
 {
     const auto& area = picture.plot.area;

@@ -53,6 +53,9 @@ struct ChartPicture
 juce::RectangleList<int> changedAreas(const ChartPicture& before, const ChartPicture& after, int width,
                                       const juce::RectangleList<int>& plotChanged);
 
+// What is drawn over the plot: the empty state (over all of it) or the readout.
+juce::RectangleList<int> drawnOverThePlot(const ChartPicture& picture);
+
 // The scrolling dual-curve level chart: the plot with its grid and both curves, kept by `plot`
 // from one paint to the next, the labels, the empty state and the hover readout. Message thread.
 void paintChart(juce::Graphics& g, const ChartPicture& picture, PlotLayer& plot);

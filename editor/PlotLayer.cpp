@@ -74,6 +74,7 @@ void paintGridLines(juce::Graphics& g, const juce::Rectangle<float>& area)
 juce::RectangleList<int> PlotLayer::update(const PlotPicture& picture)
 {
     drawnLast = 0;
+    plainChange = { 0, {}, false, plainChange.serial };
     const auto place = picture.area.toNearestInt();
     if (! shown || ! sameScale(*shown, picture) || plotWidth != place.getWidth() || plain.getHeight() != place.getHeight())
         return startAnew(picture);
@@ -115,8 +116,12 @@ juce::RectangleList<int> PlotLayer::update(const PlotPicture& picture)
         {
             std::fill(onTimeGridDrawn.begin() + run.getX(), onTimeGridDrawn.begin() + run.getRight(), false);
             changed.add(run + toWindow);
+            plainChange.drawn.add(run + toWindow);
         }
     }
+    plainChange.shift = view - viewBefore;
+    if (plainChange.shift > 0 || ! plainChange.drawn.isEmpty())
+        ++plainChange.serial;
     shown = picture;
     for (const auto& line : drawTimeGridColumns(picture))
         changed.add(line + toWindow);
@@ -154,7 +159,24 @@ juce::RectangleList<int> PlotLayer::startAnew(const PlotPicture& picture)
     draw(plotInImage(), picture, plain);
     draw(plotInImage(), picture, onTimeGrid); // so that from now on its columns are drawn at one line of the grid only
     shown = picture;
+    plainChange = { 0, {}, true, plainChange.serial + 1 };
     return place;
+}
+
+juce::Image::BitmapData PlotLayer::plainPixels(const juce::Rectangle<int>& area) const
+{
+    const auto inImage = area - placeInWindow().getPosition() + plotInImage().getPosition();
+    return { plain, inImage.getX(), inImage.getY(), inImage.getWidth(), inImage.getHeight() };
+}
+
+juce::RectangleList<int> PlotLayer::timeGridColumnsInWindow() const
+{
+    const auto place = placeInWindow();
+    juce::RectangleList<int> columns;
+    if (! place.isEmpty())
+        for (const int x : timeGridColumns(plotInImage()))
+            columns.add({ place.getX() + x, place.getY(), 1, place.getHeight() });
+    return columns;
 }
 
 // Moves the plot's place in the images right by `pixels`. When it would pass kImageWidth, the

@@ -2,6 +2,8 @@
 
 #include "editor/LevelCurve.h"
 
+#include <cstdint>
+
 namespace velmora::editor
 {
 
@@ -31,6 +33,26 @@ public:
 
     // Draws the plot in its place, if the clip reaches it, brought up to `picture` first.
     void paint(juce::Graphics& g, const PlotPicture& picture);
+
+    // What updates did to the plot without the time grid's lines, in the window's coordinates:
+    // the last one moved all of its pixels left by `shift`, then drew `drawn` anew, or drew it
+    // all anew. `serial` counts the updates that changed it, so that a copy kept elsewhere knows
+    // whether it followed each of them.
+    struct PlainChange
+    {
+        int shift = 0;
+        juce::RectangleList<int> drawn;
+        bool anew = false;
+        std::uint64_t serial = 0;
+    };
+    const PlainChange& lastPlainChange() const { return plainChange; }
+
+    // Where the plot stands in the window, as the images show it (empty before the first update).
+    juce::Rectangle<int> placeInWindow() const { return shown ? shown->area.toNearestInt() : juce::Rectangle<int>(); }
+    // The pixels of the plot without the time grid's lines at `area` of the window, inside the plot.
+    juce::Image::BitmapData plainPixels(const juce::Rectangle<int>& area) const;
+    // The window's columns that show the time grid's lines, which the plain plot lacks.
+    juce::RectangleList<int> timeGridColumnsInWindow() const;
 
     // For tests: how many of the plot's pixels the last update drew anew rather than moved.
     int pixelsDrawnLast() const { return drawnLast; }
@@ -63,6 +85,7 @@ private:
     int view = kLeft;
     int plotWidth = 0;
     int drawnLast = 0;
+    PlainChange plainChange;
 };
 
 } // namespace velmora::editor

@@ -4,6 +4,7 @@
 // fails here without timing anything.
 
 #include "WindowRepaints.h"
+#include "support/Pixels.h"
 
 #include "editor/BalanceEditor.h"
 #include "player/StagedPlugin.h"
@@ -28,22 +29,6 @@ int areaOf(const juce::RectangleList<int>& list)
     return area;
 }
 
-::testing::AssertionResult samePixels(const juce::Image& shown, const juce::Image& full)
-{
-    for (int y = 0; y < full.getHeight(); ++y)
-        for (int x = 0; x < full.getWidth(); ++x)
-            if (shown.getPixelAt(x, y) != full.getPixelAt(x, y))
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows " << shown.getPixelAt(x, y).toDisplayString(true)
-                                                     << ", a full paint draws " << full.getPixelAt(x, y).toDisplayString(true);
-    return ::testing::AssertionSuccess();
-}
-
-juce::MouseEvent mouseAt(juce::Component& component, float x, float y)
-{
-    return { juce::Desktop::getInstance().getMainMouseSource(), { x, y }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
-             juce::Time(), { x, y }, juce::Time(), 1, false };
-}
-
 class WindowRepaintTest : public ::testing::Test
 {
 protected:
@@ -64,7 +49,7 @@ protected:
     void expectShowsAFullPaint(const char* step)
     {
         const auto& shown = window.paintPending();
-        EXPECT_TRUE(samePixels(shown, editor.paintedAfresh())) << step;
+        EXPECT_TRUE(test::samePixels(shown, editor.paintedAfresh())) << step;
     }
 
     // One tick after the singer sang for 100 ms more: what it marked.
@@ -91,10 +76,10 @@ TEST_F(WindowRepaintTest, RepaintedPartsShowTheWindowAsAFullPaintDrawsIt)
 
     for (const float x : { 60.0f, 300.0f, 301.0f, 700.0f, 807.5f })
     {
-        editor.mouseMove(mouseAt(editor, x, 300.0f));
+        editor.mouseMove(test::mouseAt(editor, x, 300.0f));
         expectShowsAFullPaint("hover");
     }
-    editor.mouseExit(mouseAt(editor, 900.0f, 300.0f));
+    editor.mouseExit(test::mouseAt(editor, 900.0f, 300.0f));
     expectShowsAFullPaint("hover ended");
 
     child<juce::TextButton>(1).onClick(); // freeze
@@ -157,13 +142,13 @@ TEST_F(WindowRepaintTest, AMouseMoveRepaintsTheReadoutAlone)
 {
     staged.sing(3.0, false);
     editor.refresh();
-    editor.mouseMove(mouseAt(editor, 700.0f, 300.0f));
+    editor.mouseMove(test::mouseAt(editor, 700.0f, 300.0f));
     window.paintPending();
 
-    editor.mouseMove(mouseAt(editor, 701.0f, 300.0f));
+    editor.mouseMove(test::mouseAt(editor, 701.0f, 300.0f));
     EXPECT_LE(areaOf(window.pending()), 2 * 300 + 2 * 232 * 72); // two cursor lines, two boxes
     window.paintPending();
-    editor.mouseMove(mouseAt(editor, 701.0f, 320.0f));
+    editor.mouseMove(test::mouseAt(editor, 701.0f, 320.0f));
     EXPECT_TRUE(window.pending().isEmpty()); // the same readout
 }
 

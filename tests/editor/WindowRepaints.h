@@ -63,4 +63,11 @@ private:
     juce::Image shown;
 };
 
+// The mouse at (x, y) over `component`, for its mouse handlers.
+inline juce::MouseEvent mouseAt(juce::Component& component, float x, float y)
+{
+    return { juce::Desktop::getInstance().getMainMouseSource(), { x, y }, {}, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component,
+             juce::Time(), { x, y }, juce::Time(), 1, false };
+}
+
 } // namespace velmora::test

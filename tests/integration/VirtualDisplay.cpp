@@ -78,4 +78,16 @@ int VirtualDisplay::pixelsChangedOver(juce::Rectangle<int> area, int intervalMs)
     return changed;
 }
 
+juce::Image VirtualDisplay::picture(juce::Rectangle<int> area) const
+{
+    const auto pixels = connection->read(area);
+    if (pixels.empty())
+        return {};
+    juce::Image image(juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+            image.setPixelAt(x, y, juce::Colour(static_cast<juce::uint32>(pixels[static_cast<std::size_t>(y * area.getWidth() + x)]) | 0xff000000u));
+    return image;
+}
+
 } // namespace velmora::test

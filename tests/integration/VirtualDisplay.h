@@ -24,6 +24,9 @@ public:
     // screen.
     int pixelsChangedOver(juce::Rectangle<int> area, int intervalMs) const;
 
+    // What the screen shows in `area` (empty when it cannot be read).
+    juce::Image picture(juce::Rectangle<int> area) const;
+
 private:
     struct Connection;
 

@@ -33,4 +33,18 @@ inline bool anyPixel(const juce::Image& image, juce::Rectangle<int> area, juce::
     return false;
 }
 
+// Whether `shown` has exactly the pixels of `expected`, or the first that differs.
+inline ::testing::AssertionResult samePixels(const juce::Image& shown, const juce::Image& expected)
+{
+    if (shown.getBounds() != expected.getBounds())
+        return ::testing::AssertionFailure() << "the picture is " << shown.getWidth() << " x " << shown.getHeight() << ", expected "
+                                             << expected.getWidth() << " x " << expected.getHeight();
+    for (int y = 0; y < expected.getHeight(); ++y)
+        for (int x = 0; x < expected.getWidth(); ++x)
+            if (shown.getPixelAt(x, y) != expected.getPixelAt(x, y))
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows " << shown.getPixelAt(x, y).toDisplayString(true)
+                                                     << ", a full paint draws " << expected.getPixelAt(x, y).toDisplayString(true);
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace velmora::test

@@ -1,0 +1,98 @@
+// The editor's window on a real X server, where the server keeps a copy of the plot and moves
+// it: the screen must show exactly what a full paint of the window draws, while both curves
+// scroll, under the readout, after the copy missed updates, and when the plot's images are
+// moved back in them.
+
+#include "editor/WindowRepaints.h"
+#include "integration/VirtualDisplay.h"
+#include "support/Pixels.h"
+
+#include "editor/BalanceEditor.h"
+#include "player/StagedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+
+namespace velmora::editor
+{
+namespace
+{
+using test::mouseAt;
+
+constexpr int kTickMs = 5;     // ticks faster than JUCE paints, so that its repaints gather several
+constexpr int kSettleMs = 300; // for JUCE to paint what the ticks marked and the server to show it
+
+struct Step
+{
+    int afterMs;
+    std::function<void()> action;
+};
+
+// Runs the message loop through `steps`, each `afterMs` after the one before returned: JUCE
+// paints the window between them, as it does between a host's timer ticks.
+void runSteps(const std::vector<Step>& steps)
+{
+    std::size_t next = 0;
+    std::function<void()> runNext = [&] {
+        if (next == steps.size())
+            return juce::MessageManager::getInstance()->stopDispatchLoop();
+        const auto& step = steps[next++];
+        juce::Timer::callAfterDelay(step.afterMs, [&] {
+            step.action();
+            runNext();
+        });
+    };
+    juce::MessageManager::callAsync(runNext);
+    juce::MessageManager::getInstance()->runDispatchLoop();
+}
+
+TEST(DisplayPlot, TheScreenShowsWhatAFullPaintDrawsWhileTheCurvesScroll)
+{
+    // Kept to the end of the process: JUCE's connection to it closes only as JUCE shuts down.
+    static const test::VirtualDisplay display(1100, 800);
+    ASSERT_TRUE(display.name().isNotEmpty()) << "Xvfb did not start: scripts/setup.sh installs it";
+    setenv("DISPLAY", display.name().toRawUTF8(), 1); // before JUCE opens a window, which opens the display
+
+    // A minute of singing with the player, then a measurement: both curves fill the chart.
+    player::StagedPlugin staged;
+    staged.sing(62.0, false);
+    staged.startMeasurement(60.0);
+    BalanceEditor editor(staged.processor());
+    editor.setTopLeftPosition(0, 0);
+    editor.addToDesktop(0);
+    editor.setVisible(true);
+
+    std::vector<Step> steps;
+    const auto tick = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            steps.push_back({ kTickMs, [&] {
+                                 staged.sing(0.1, true);
+                                 editor.refresh();
+                             } });
+    };
+    const auto expectOnScreen = [&](const char* when) {
+        steps.push_back({ kSettleMs, [&, when] {
+                             ASSERT_NE(editor.getPeer(), nullptr);
+                             EXPECT_TRUE(test::samePixels(display.picture(editor.getScreenBounds()), editor.paintedAfresh())) << when;
+                         } });
+    };
+    tick(150); // 15 s of chart: the plot's place in its images is moved back on the way
+    expectOnScreen("while the curves scroll");
+    steps.push_back({ kTickMs, [&] { editor.mouseMove(mouseAt(editor, 400.0f, 300.0f)); } });
+    tick(100);
+    expectOnScreen("with the readout over the scrolling plot");
+    steps.push_back({ kTickMs, [&] {
+                         editor.mouseExit(mouseAt(editor, 900.0f, 300.0f));
+                         editor.setVisible(false); // as a host hides the plug-in's window: the copy misses updates
+                     } });
+    tick(25);
+    steps.push_back({ kTickMs, [&] { editor.setVisible(true); } });
+    tick(100);
+    expectOnScreen("shown again after ticks while hidden");
+    runSteps(steps);
+}
+
+} // namespace
+} // namespace velmora::editor
