@@ -5,6 +5,7 @@
 
 #include "editor/WindowRepaints.h"
 #include "integration/VirtualDisplay.h"
+#include "support/Eventually.h"
 #include "support/Pixels.h"
 
 #include "editor/BalanceEditor.h"
@@ -22,25 +23,26 @@ namespace
 using test::mouseAt;
 
 constexpr int kTickMs = 5;     // ticks faster than JUCE paints, so that its repaints gather several
-constexpr int kSettleMs = 300; // for JUCE to paint what the ticks marked and the server to show it
+constexpr int kLookMs = 100;    // between looks at the screen, while JUCE paints what the ticks marked
 
 struct Step
 {
     int afterMs;
-    std::function<void()> action;
+    std::function<bool()> action; // false: again after `afterMs`
 };
 
 // Runs the message loop through `steps`, each `afterMs` after the one before returned: JUCE
 // paints the window between them, as it does between a host's timer ticks.
-void runSteps(const std::vector<Step>& steps)
+void runSteps(std::vector<Step>& steps)
 {
     std::size_t next = 0;
     std::function<void()> runNext = [&] {
         if (next == steps.size())
             return juce::MessageManager::getInstance()->stopDispatchLoop();
-        const auto& step = steps[next++];
+        auto& step = steps[next];
         juce::Timer::callAfterDelay(step.afterMs, [&] {
-            step.action();
+            if (step.action())
+                ++next;
             runNext();
         });
     };
@@ -70,25 +72,36 @@ TEST(DisplayPlot, TheScreenShowsWhatAFullPaintDrawsWhileTheCurvesScroll)
             steps.push_back({ kTickMs, [&] {
                                  staged.sing(0.1, true);
                                  editor.refresh();
+                                 return true;
                              } });
     };
+    const auto once = [&](std::function<void()> action) {
+        steps.push_back({ kTickMs, [action] {
+                             action();
+                             return true;
+                         } });
+    };
+    // Nothing changes while it waits: the singer's clock stands still between ticks.
     const auto expectOnScreen = [&](const char* when) {
-        steps.push_back({ kSettleMs, [&, when] {
-                             ASSERT_NE(editor.getPeer(), nullptr);
-                             EXPECT_TRUE(test::samePixels(display.picture(editor.getScreenBounds()), editor.paintedAfresh())) << when;
+        steps.push_back({ kLookMs, [&, when, looks = 0]() mutable {
+                             auto same = test::samePixels(display.picture(editor.getScreenBounds()), editor.paintedAfresh());
+                             if (! same && ++looks < test::kPatienceMs / kLookMs)
+                                 return false;
+                             EXPECT_TRUE(same) << when;
+                             return true;
                          } });
     };
     tick(150); // 15 s of chart: the plot's place in its images is moved back on the way
     expectOnScreen("while the curves scroll");
-    steps.push_back({ kTickMs, [&] { editor.mouseMove(mouseAt(editor, 400.0f, 300.0f)); } });
+    once([&] { editor.mouseMove(mouseAt(editor, 400.0f, 300.0f)); });
     tick(100);
     expectOnScreen("with the readout over the scrolling plot");
-    steps.push_back({ kTickMs, [&] {
-                         editor.mouseExit(mouseAt(editor, 900.0f, 300.0f));
-                         editor.setVisible(false); // as a host hides the plug-in's window: the copy misses updates
-                     } });
+    once([&] {
+        editor.mouseExit(mouseAt(editor, 900.0f, 300.0f));
+        editor.setVisible(false); // as a host hides the plug-in's window: the copy misses updates
+    });
     tick(25);
-    steps.push_back({ kTickMs, [&] { editor.setVisible(true); } });
+    once([&] { editor.setVisible(true); });
     tick(100);
     expectOnScreen("shown again after ticks while hidden");
     runSteps(steps);
