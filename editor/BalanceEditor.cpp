@@ -130,11 +130,15 @@ void BalanceEditor::showChanges()
     const auto plotChanged = plotLayer.update(nextChart.plot);
     auto changed = changedAreas(panel, nextPanel, getWidth());
     changed.add(changedAreas(chart, nextChart, getWidth(), plotChanged));
+    copiedLast = 0;
     if (displayPlot != nullptr)
     {
         auto drawnOver = drawnOverThePlot(nextChart);
         drawnOver.add(plotLayer.timeGridColumnsInWindow());
-        changed.subtract(displayPlot->show(*this, plotLayer, plotChanged, drawnOver));
+        const auto copied = displayPlot->show(*this, plotLayer, plotChanged, drawnOver);
+        for (const auto& area : copied)
+            copiedLast += area.getWidth() * area.getHeight();
+        changed.subtract(copied);
     }
     panel = std::move(nextPanel);
     chart = std::move(nextChart);

@@ -37,6 +37,9 @@ public:
     // For tests: the window as a newly opened one in this state paints it, its plot drawn anew
     // rather than scrolled from what earlier paints drew.
     juce::Image paintedAfresh();
+    // For tests: how many of the plot's pixels the display server put into the window on the
+    // last tick, where JUCE would have repainted them.
+    int pixelsCopiedLast() const { return copiedLast; }
 
 private:
     void timerCallback() override;
@@ -69,6 +72,7 @@ private:
     ChartPicture chart;
     PlotLayer plotLayer;         // the plot as the window shows it
     std::unique_ptr<DisplayPlot> displayPlot = DisplayPlot::create(); // the server's copy of it, where there is one
+    int copiedLast = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceEditor)
 };

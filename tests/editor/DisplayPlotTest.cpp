@@ -67,11 +67,13 @@ TEST(DisplayPlot, TheScreenShowsWhatAFullPaintDrawsWhileTheCurvesScroll)
     editor.setVisible(true);
 
     std::vector<Step> steps;
+    int copiedSinceLook = 0; // by the server: without it JUCE would paint the same pixels, and prove nothing here
     const auto tick = [&](int count) {
         for (int i = 0; i < count; ++i)
             steps.push_back({ kTickMs, [&] {
                                  staged.sing(0.1, true);
                                  editor.refresh();
+                                 copiedSinceLook += editor.pixelsCopiedLast();
                                  return true;
                              } });
     };
@@ -88,6 +90,8 @@ TEST(DisplayPlot, TheScreenShowsWhatAFullPaintDrawsWhileTheCurvesScroll)
                              if (! same && ++looks < test::kPatienceMs / kLookMs)
                                  return false;
                              EXPECT_TRUE(same) << when;
+                             EXPECT_GT(copiedSinceLook, 0) << when << ": the display server copied none of the plot";
+                             copiedSinceLook = 0;
                              return true;
                          } });
     };
