@@ -128,7 +128,7 @@ void BalanceEditor::showChanges()
     auto nextChart = ChartPicture::of({ chartArea, snapshot.points, lastSnapshotMs, clearedAtMs, frozen, hoverX,
                                         static_cast<double>(windowBox.getSelectedId()) });
     const auto plotChanged = plotLayer.update(nextChart.plot);
-    auto changed = changedAreas(panel, nextPanel, getWidth());
+    auto changed = changedAreas(panel, nextPanel);
     changed.add(changedAreas(chart, nextChart, getWidth(), plotChanged));
     copiedLast = 0;
     if (displayPlot != nullptr)
@@ -183,7 +183,7 @@ void BalanceEditor::mouseExit(const juce::MouseEvent&)
 
 void BalanceEditor::paint(juce::Graphics& g)
 {
-    paintEditor(g, getWidth(), panel, [this](juce::Graphics& graphics) { paintChart(graphics, chart, plotLayer); },
+    paintEditor(g, backdrop, panel, [this](juce::Graphics& graphics) { paintChart(graphics, chart, plotLayer); },
                 chartArea.toNearestInt()); // the plot's image
 }
 
@@ -197,6 +197,7 @@ juce::Image BalanceEditor::paintedAfresh()
 
 void BalanceEditor::resized()
 {
+    backdrop = paintBackdrop(getWidth(), getHeight());
     windowBox.setBounds(686, 109, 100, 28);
     freezeButton.setBounds(798, 109, 100, 28);
     clearButton.setBounds(910, 109, 100, 28);

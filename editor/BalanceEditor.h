@@ -69,6 +69,7 @@ private:
     bool frozen = false;
     float hoverX = -1.0f;        // over the plot, else -1
     PanelPicture panel;          // what paint draws, laid out from the above
+    juce::Image backdrop;        // what paint draws under it, for the window's size
     ChartPicture chart;
     PlotLayer plotLayer;         // the plot as the window shows it
     std::unique_ptr<DisplayPlot> displayPlot = DisplayPlot::create(); // the server's copy of it, where there is one

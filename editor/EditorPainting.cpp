@@ -40,7 +40,16 @@ juce::Rectangle<int> meterValueArea(juce::Rectangle<float> meter)
     return { m.getX() - 22, m.getBottom() + 10, m.getWidth() + 44, 24 };
 }
 
-void paintHeader(juce::Graphics& g, int width, const PanelPicture& picture)
+// Where the progress bar is repainted: out to a column past its widest end, so that its end
+// never lies on the right edge of what is repainted (JUCE would draw it a shade off there).
+juce::Rectangle<int> progressBarArea()
+{
+    const auto widest = kProgressArea.getSmallestIntegerContainer();
+    return widest.withWidth(widest.getWidth() + 1);
+}
+
+// The header but for the player's badge.
+void paintHeader(juce::Graphics& g, int width)
 {
     g.setGradientFill(juce::ColourGradient(headerTopColour, 0.0f, 0.0f, headerBottomColour, 0.0f, 90.0f, false));
     g.fillRect(0, 0, width, 88);
@@ -52,14 +61,17 @@ void paintHeader(juce::Graphics& g, int width, const PanelPicture& picture)
     g.setColour(mutedTextColour);
     g.drawText(utf8("人声与伴奏 · 实时电平对比"), 30, 57, 360, 20, juce::Justification::left, true);
 
+    setEditorFont(g, 11.0f);
+    g.setColour(mutedTextColour);
+    g.drawText(juce::String("v") + link::kVersion, 709, 51, 305, 22, juce::Justification::left, true);
+}
+
+void paintBadge(juce::Graphics& g, const PanelPicture& picture)
+{
     g.setColour(picture.referenceConnected ? referenceCurveColour : mutedTextColour);
     g.fillEllipse(709.0f, 29.0f, 7.0f, 7.0f);
     setEditorFont(g, 13.0f);
     g.drawText(utf8(picture.badge), 725, 19, 205, 26, juce::Justification::left, true);
-
-    setEditorFont(g, 11.0f);
-    g.setColour(mutedTextColour);
-    g.drawText(juce::String("v") + link::kVersion, 709, 51, 305, 22, juce::Justification::left, true);
 }
 
 void paintLegend(juce::Graphics& g)
@@ -77,11 +89,19 @@ void paintLegend(juce::Graphics& g)
     g.drawText(utf8("100 ms · 平滑显示"), 393, 109, 190, 24, juce::Justification::left, true);
 }
 
-void drawMeter(juce::Graphics& g, juce::Rectangle<float> area, double db, bool active, juce::Colour colour, const juce::String& label)
+// A meter's empty well and its caption above it.
+void paintMeterWell(juce::Graphics& g, juce::Rectangle<float> area, const juce::String& caption)
 {
     g.setColour(meterWellColour);
     g.fillRoundedRectangle(area, 5.0f);
+    setEditorFont(g, 11.0f);
+    g.setColour(mutedTextColour);
+    g.drawText(caption, meterCaptionArea(area), juce::Justification::centred, true);
+}
 
+// A meter's bar in its well and its value below.
+void paintMeterReading(juce::Graphics& g, juce::Rectangle<float> area, double db, bool active, juce::Colour colour)
+{
     if (active)
     {
         const auto inner = area.reduced(3.0f);
@@ -90,48 +110,54 @@ void drawMeter(juce::Graphics& g, juce::Rectangle<float> area, double db, bool a
         g.setGradientFill(juce::ColourGradient(colour, 0.0f, barTop, colour.darker(0.7f), 0.0f, inner.getBottom(), false));
         g.fillRoundedRectangle(inner.getX(), barTop, inner.getWidth(), barHeight, 3.0f);
     }
-
-    setEditorFont(g, 11.0f);
-    g.setColour(mutedTextColour);
-    g.drawText(label, meterCaptionArea(area), juce::Justification::centred, true);
     setEditorFont(g, 16.0f, true);
     g.setColour(colour);
     g.drawText(formatDb(db, active), meterValueArea(area), juce::Justification::centred, true);
 }
 
-void paintLevelPanel(juce::Graphics& g, const LatestLevels& latest)
+// The level panel without the readings.
+void paintLevelPanel(juce::Graphics& g)
 {
     g.setColour(levelPanelColour);
     g.fillRoundedRectangle(831.0f, 151.0f, 181.0f, 355.0f, 8.0f);
-    drawMeter(g, kReferenceMeterArea, latest.referenceDb, latest.referenceActive, referenceCurveColour, utf8("原唱"));
-    drawMeter(g, kLiveMeterArea, latest.liveDb, latest.liveActive, liveCurveColour, utf8("宿主"));
+    paintMeterWell(g, kReferenceMeterArea, utf8("原唱"));
+    paintMeterWell(g, kLiveMeterArea, utf8("宿主"));
 
     setEditorFont(g, 10.0f);
     g.setColour(mutedTextColour);
     g.drawText("dBFS", 880, 419, 85, 16, juce::Justification::centred, true);
     setEditorFont(g, 12.0f);
     g.drawText(utf8("宿主 − 原唱"), 844, 444, 155, 20, juce::Justification::centred, true);
-
-    const auto difference = latest.difference();
-    g.setColour(! difference ? mutedTextColour : *difference >= 0.0 ? liveCurveColour : referenceCurveColour);
-    setEditorFont(g, 21.0f, true);
-    g.drawText(differenceText(difference), kDifferenceArea, juce::Justification::centred, true);
 }
 
-void paintResultCard(juce::Graphics& g, const PanelPicture& picture)
+void paintLevelReadings(juce::Graphics& g, const LatestLevels& latest)
 {
-    g.setColour(separatorColour);
-    g.drawHorizontalLine(522, 26.0f, 1012.0f);
+    paintWithin(g, kReferenceMeterArea.toType<int>().getUnion(meterValueArea(kReferenceMeterArea)), [&] {
+        paintMeterReading(g, kReferenceMeterArea, latest.referenceDb, latest.referenceActive, referenceCurveColour);
+    });
+    paintWithin(g, kLiveMeterArea.toType<int>().getUnion(meterValueArea(kLiveMeterArea)), [&] {
+        paintMeterReading(g, kLiveMeterArea, latest.liveDb, latest.liveActive, liveCurveColour);
+    });
+    paintWithin(g, kDifferenceArea, [&] {
+        const auto difference = latest.difference();
+        g.setColour(! difference ? mutedTextColour : *difference >= 0.0 ? liveCurveColour : referenceCurveColour);
+        setEditorFont(g, 21.0f, true);
+        g.drawText(differenceText(difference), kDifferenceArea, juce::Justification::centred, true);
+    });
+}
 
-    setEditorFont(g, 13.0f);
-    g.setColour(textColour);
-    g.drawText(picture.heading, kHeadingArea, juce::Justification::left, true);
-
+void paintResult(juce::Graphics& g, const PanelPicture& picture)
+{
+    paintWithin(g, kHeadingArea, [&] {
+        setEditorFont(g, 13.0f);
+        g.setColour(textColour);
+        g.drawText(picture.heading, kHeadingArea, juce::Justification::left, true);
+    });
     if (picture.progressWidth)
-    {
-        g.setColour(liveCurveColour);
-        g.fillRoundedRectangle(kProgressArea.withWidth(*picture.progressWidth), 1.0f);
-    }
+        paintWithin(g, progressBarArea(), [&] {
+            g.setColour(liveCurveColour);
+            g.fillRoundedRectangle(kProgressArea.withWidth(*picture.progressWidth), 1.0f);
+        });
 }
 
 void paintFooter(juce::Graphics& g)
@@ -140,6 +166,22 @@ void paintFooter(juce::Graphics& g)
     g.setColour(mutedTextColour);
     g.drawText(utf8("曲线已平滑 · 数值为原始 RMS · 冻结不停止检测"), 29, 667, 700, 17, juce::Justification::left, true);
     g.drawText("RMS / 0 samples", 838, 667, 172, 17, juce::Justification::right, true);
+}
+
+// Copies the backdrop under the clip, but for `except`. JUCE renders an image by laying it out
+// over the bounds of the clip and cutting out each gap between the clip's parts, row by row:
+// over a tick's scattered areas that costs more than the copy itself. In bands of a few rows
+// the clip has few parts and gaps.
+void copyBackdrop(juce::Graphics& g, const juce::Image& backdrop, juce::Rectangle<int> except)
+{
+    constexpr int kBandRows = 32;
+    for (int y = 0; y < backdrop.getHeight(); y += kBandRows)
+        paintWithin(g, { 0, y, backdrop.getWidth(), kBandRows }, [&] {
+            g.excludeClipRegion(except);
+            const auto under = g.getClipBounds();
+            if (! under.isEmpty())
+                g.drawImageAt(backdrop.getClippedImage(under), under.getX(), under.getY());
+        });
 }
 } // namespace
 
@@ -184,41 +226,53 @@ PanelPicture PanelPicture::of(const plugin::ChartSnapshot& snapshot, const juce:
     return { badge, snapshot.referenceConnected, LatestLevels::of(snapshot.points), resultHeading(status), progress };
 }
 
-juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPicture& after, int width)
+juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPicture& after)
 {
     const auto& a = before.latest;
     const auto& b = after.latest;
     juce::RectangleList<int> changed;
-    const auto add = [&changed, width](juce::Rectangle<int> area) { changed.add(reachingRight(area, width)); };
     if (before.badge != after.badge || before.referenceConnected != after.referenceConnected)
-        add(kBadgeArea);
+        changed.add(kBadgeArea);
+    const auto addMeter = [&changed](juce::Rectangle<float> meter)
+    {
+        changed.add(meter.toType<int>());
+        changed.add(meterValueArea(meter));
+    };
     if (a.referenceDb != b.referenceDb || a.referenceActive != b.referenceActive)
-        add(kReferenceMeterArea.toType<int>().getUnion(meterValueArea(kReferenceMeterArea)));
+        addMeter(kReferenceMeterArea);
     if (a.liveDb != b.liveDb || a.liveActive != b.liveActive)
-        add(kLiveMeterArea.toType<int>().getUnion(meterValueArea(kLiveMeterArea)));
+        addMeter(kLiveMeterArea);
     if (a.difference() != b.difference())
-        add(kDifferenceArea);
+        changed.add(kDifferenceArea);
     if (before.heading != after.heading)
-        add(kHeadingArea);
+        changed.add(kHeadingArea);
     if (before.progressWidth != after.progressWidth)
-        add(kProgressArea.getSmallestIntegerContainer());
+        changed.add(progressBarArea());
     return changed;
 }
 
-void paintEditor(juce::Graphics& g, int width, const PanelPicture& picture,
+juce::Image paintBackdrop(int width, int height)
+{
+    juce::Image backdrop(juce::Image::RGB, width, height, false);
+    juce::Graphics g(backdrop);
+    g.fillAll(backgroundColour);
+    paintHeader(g, width);
+    paintLegend(g);
+    paintLevelPanel(g);
+    g.setColour(separatorColour);
+    g.drawHorizontalLine(522, 26.0f, 1012.0f); // above the result card
+    paintFooter(g);
+    return backdrop;
+}
+
+void paintEditor(juce::Graphics& g, const juce::Image& backdrop, const PanelPicture& picture,
                  const std::function<void(juce::Graphics&)>& paintChartHere, juce::Rectangle<int> coveredByChart)
 {
-    {
-        const juce::Graphics::ScopedSaveState state(g);
-        g.excludeClipRegion(coveredByChart);
-        g.fillAll(backgroundColour);
-    }
-    paintWithin(g, { 0, 0, width, 90 }, [&] { paintHeader(g, width, picture); });
-    paintWithin(g, { 0, 100, width, 40 }, [&] { paintLegend(g); });
+    copyBackdrop(g, backdrop, coveredByChart);
+    paintWithin(g, kBadgeArea, [&] { paintBadge(g, picture); });
     paintChartHere(g);
-    paintWithin(g, { 826, 146, width - 826, 365 }, [&] { paintLevelPanel(g, picture.latest); });
-    paintWithin(g, { 0, 515, width, 137 }, [&] { paintResultCard(g, picture); });
-    paintWithin(g, { 0, 660, width, 30 }, [&] { paintFooter(g); });
+    paintLevelReadings(g, picture.latest);
+    paintResult(g, picture);
 }
 
 } // namespace velmora::editor

@@ -42,8 +42,9 @@ struct PanelPicture
     std::optional<float> progressWidth; // while measuring
 };
 
-// Where `before` and `after` differ on a window `width` wide.
-juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPicture& after, int width);
+// Where `before` and `after` differ. What is drawn there never crosses an area's right edge, and
+// what lies under it comes from the backdrop, so the areas need not reach out to the window's.
+juce::RectangleList<int> changedAreas(const PanelPicture& before, const PanelPicture& after);
 
 // Paints a part of the window under the clip within `bounds`, if the clip reaches them at all.
 // The bounds hold all it draws, and no shape crosses their right edge (the window's, or the
@@ -60,15 +61,20 @@ void paintWithin(juce::Graphics& g, juce::Rectangle<int> bounds, Paint&& paint)
     paint();
 }
 
-// Everything of the window that is not a child control, in drawing order; `paintChartHere`
-// draws the chart in its place, covering `coveredByChart` wholly (nothing else is drawn
-// there). Message thread.
-void paintEditor(juce::Graphics& g, int width, const PanelPicture& picture,
+// Everything of a window `width` x `height` outside the chart that no picture changes: the
+// background, the header but for the badge, the legend, the level panel without its readings,
+// the result card's rule and the footer. Drawn once, copied wherever the window repaints.
+juce::Image paintBackdrop(int width, int height);
+
+// Everything of the window that is not a child control, in drawing order: the backdrop, then
+// what the picture changes over it; `paintChartHere` draws the chart in its place, covering
+// `coveredByChart` wholly (nothing else is drawn there). Message thread.
+void paintEditor(juce::Graphics& g, const juce::Image& backdrop, const PanelPicture& picture,
                  const std::function<void(juce::Graphics&)>& paintChartHere, juce::Rectangle<int> coveredByChart = {});
-inline void paintEditor(juce::Graphics& g, int width, const plugin::ChartSnapshot& snapshot, const juce::var& status,
+inline void paintEditor(juce::Graphics& g, int width, int height, const plugin::ChartSnapshot& snapshot, const juce::var& status,
                         const std::function<void(juce::Graphics&)>& paintChartHere)
 {
-    paintEditor(g, width, PanelPicture::of(snapshot, status), paintChartHere);
+    paintEditor(g, paintBackdrop(width, height), PanelPicture::of(snapshot, status), paintChartHere);
 }
 
 } // namespace velmora::editor

@@ -104,7 +104,7 @@ juce::Image renderPanel(double liveDb, double referenceDb, const juce::var& stat
     snapshot.points.push_back(point(1000.0, 0.0f));
     snapshot.points.back().liveDb = static_cast<float>(liveDb);
     snapshot.points.back().referenceDb = static_cast<float>(referenceDb);
-    return render([&](juce::Graphics& g) { paintEditor(g, 1040, snapshot, status, [](juce::Graphics&) {}); });
+    return render([&](juce::Graphics& g) { paintEditor(g, 1040, 690, snapshot, status, [](juce::Graphics&) {}); });
 }
 
 TEST(EditorPainting, BackgroundAndHeaderGradient)
@@ -144,6 +144,9 @@ TEST(EditorPainting, ProgressBarShowsTheElapsedShare)
     const auto image = renderPanel(-20.0, -20.0, statusDocument("measuring", 8.0)); // 192 of 480 px
     EXPECT_TRUE(pixelIs(image, 364 + 188, 642, editor::palette::liveCurveColour));
     EXPECT_TRUE(pixelIs(image, 364 + 196, 642, kBackground));
+    // Its last second: the bar's end is drawn whole, as its middle is.
+    const auto full = renderPanel(-20.0, -20.0, statusDocument("measuring", 20.0));
+    EXPECT_EQ(full.getPixelAt(364 + 479, 642).toDisplayString(true), full.getPixelAt(364 + 240, 642).toDisplayString(true));
     const auto complete = renderPanel(-20.0, -20.0, statusDocument("complete", 20.0));
     EXPECT_TRUE(pixelIs(complete, 364 + 100, 642, kBackground));
 }

@@ -15,8 +15,7 @@ namespace velmora::editor
 {
 namespace
 {
-// Where the window may repaint while both curves scroll. Parts beside the plot are repainted
-// out to the window's right edge (see reachingRight).
+// Where the window may repaint while both curves scroll.
 const juce::Rectangle<int> kPlot { 60, 172, 748, 300 };
 const juce::Rectangle<int> kLevelPanel { 831, 151, 209, 355 };
 const juce::Rectangle<int> kResultCard { 360, 530, 680, 120 }; // heading, status text, progress bar
@@ -131,6 +130,10 @@ TEST_F(WindowRepaintTest, WhileBothCurvesScrollATickRepaintsOnlyThePlotTheMeters
         for (const auto& area : marked)
             EXPECT_TRUE(moving.containsRectangle(area)) << area.toString() << " repainted on tick " << tick;
         EXPECT_LE(areaOf(marked), areaOf(moving));
+        // The meters' wells, their values and the difference, not the panel around them.
+        juce::RectangleList<int> inPanel(marked);
+        inPanel.clipTo(kLevelPanel);
+        EXPECT_LE(areaOf(inPanel), areaOf(kLevelPanel) / 3) << "of the level panel repainted on tick " << tick;
     }
 
     child<juce::TextButton>(1).onClick(); // frozen: the plot stands still
