@@ -51,7 +51,9 @@ TEST(Guide, LinksAndPicturesAreThere)
         const auto targets = linkTargets(guideIn(language));
         for (const auto& target : targets)
             if (! target.startsWith("http"))
+            {
                 EXPECT_TRUE(kGuide.getChildFile(target).exists()) << language << ": " << target;
+            }
         for (const char* scene : kScenes)
             EXPECT_TRUE(targets.contains("images/" + juce::String(scene) + ".png")) << language << ": " << scene;
     }
