@@ -136,7 +136,15 @@ void PlotLayer::paint(juce::Graphics& g, const PlotPicture& picture)
     update(picture);
 
     g.setOpacity(1.0f);
-    g.drawImage(plain, place.getX(), place.getY(), place.getWidth(), place.getHeight(), view, 0, place.getWidth(), place.getHeight());
+    {
+        // Not under the time grid's columns, which the second image covers: a tick that
+        // repaints only those (the display server copying the rest) draws nothing from the first,
+        // which JUCE would lay out over the whole plot to cut it down to them.
+        const juce::Graphics::ScopedSaveState state(g);
+        for (const auto& column : timeGridColumnsInWindow())
+            g.excludeClipRegion(column);
+        g.drawImage(plain, place.getX(), place.getY(), place.getWidth(), place.getHeight(), view, 0, place.getWidth(), place.getHeight());
+    }
     for (const int x : timeGridColumns(plotInImage()))
         g.drawImage(onTimeGrid, place.getX() + x, place.getY(), 1, place.getHeight(), view + x, 0, 1, place.getHeight());
 }
