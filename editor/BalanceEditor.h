@@ -73,7 +73,7 @@ private:
     ChartPicture chart;
     PlotLayer plotLayer;         // the plot as the window shows it
     std::unique_ptr<DisplayPlot> displayPlot = DisplayPlot::create(); // the server's copy of it, where there is one
-    int copiedLast = 0;
+    int copiedLast = 0;          // pixels the display server copied on the last tick, for tests
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceEditor)
 };

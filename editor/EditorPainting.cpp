@@ -102,17 +102,19 @@ void paintMeterWell(juce::Graphics& g, juce::Rectangle<float> area, const juce::
 // A meter's bar in its well and its value below.
 void paintMeterReading(juce::Graphics& g, juce::Rectangle<float> area, double db, bool active, juce::Colour colour)
 {
-    if (active)
-    {
-        const auto inner = area.reduced(3.0f);
-        const float barHeight = inner.getHeight() * static_cast<float>(levelFraction(db));
-        const float barTop = inner.getBottom() - barHeight;
-        g.setGradientFill(juce::ColourGradient(colour, 0.0f, barTop, colour.darker(0.7f), 0.0f, inner.getBottom(), false));
-        g.fillRoundedRectangle(inner.getX(), barTop, inner.getWidth(), barHeight, 3.0f);
-    }
-    setEditorFont(g, 16.0f, true);
-    g.setColour(colour);
-    g.drawText(formatDb(db, active), meterValueArea(area), juce::Justification::centred, true);
+    paintWithin(g, area.toType<int>().getUnion(meterValueArea(area)), [&] {
+        if (active)
+        {
+            const auto inner = area.reduced(3.0f);
+            const float barHeight = inner.getHeight() * static_cast<float>(levelFraction(db));
+            const float barTop = inner.getBottom() - barHeight;
+            g.setGradientFill(juce::ColourGradient(colour, 0.0f, barTop, colour.darker(0.7f), 0.0f, inner.getBottom(), false));
+            g.fillRoundedRectangle(inner.getX(), barTop, inner.getWidth(), barHeight, 3.0f);
+        }
+        setEditorFont(g, 16.0f, true);
+        g.setColour(colour);
+        g.drawText(formatDb(db, active), meterValueArea(area), juce::Justification::centred, true);
+    });
 }
 
 // The level panel without the readings.
@@ -132,12 +134,8 @@ void paintLevelPanel(juce::Graphics& g)
 
 void paintLevelReadings(juce::Graphics& g, const LatestLevels& latest)
 {
-    paintWithin(g, kReferenceMeterArea.toType<int>().getUnion(meterValueArea(kReferenceMeterArea)), [&] {
-        paintMeterReading(g, kReferenceMeterArea, latest.referenceDb, latest.referenceActive, referenceCurveColour);
-    });
-    paintWithin(g, kLiveMeterArea.toType<int>().getUnion(meterValueArea(kLiveMeterArea)), [&] {
-        paintMeterReading(g, kLiveMeterArea, latest.liveDb, latest.liveActive, liveCurveColour);
-    });
+    paintMeterReading(g, kReferenceMeterArea, latest.referenceDb, latest.referenceActive, referenceCurveColour);
+    paintMeterReading(g, kLiveMeterArea, latest.liveDb, latest.liveActive, liveCurveColour);
     paintWithin(g, kDifferenceArea, [&] {
         const auto difference = latest.difference();
         g.setColour(! difference ? mutedTextColour : *difference >= 0.0 ? liveCurveColour : referenceCurveColour);
