@@ -133,9 +133,7 @@ void BalanceEditor::showChanges()
     copiedLast = 0;
     if (displayPlot != nullptr)
     {
-        auto drawnOver = drawnOverThePlot(nextChart);
-        drawnOver.add(plotLayer.timeGridColumnsInWindow());
-        const auto copied = displayPlot->show(*this, plotLayer, plotChanged, drawnOver);
+        const auto copied = displayPlot->show(*this, plotLayer, plotChanged, drawnOverThePlot(nextChart));
         for (const auto& area : copied)
             copiedLast += area.getWidth() * area.getHeight();
         changed.subtract(copied);
@@ -144,6 +142,7 @@ void BalanceEditor::showChanges()
     chart = std::move(nextChart);
     for (const auto& area : changed)
         repaint(area);
+    repaintedLast = std::move(changed);
 }
 
 // The status message, or in "idle" a hint that depends on whether the player is streaming.

@@ -40,6 +40,8 @@ public:
     // For tests: how many of the plot's pixels the display server put into the window on the
     // last tick, where JUCE would have repainted them.
     int pixelsCopiedLast() const { return copiedLast; }
+    // For tests: what the last tick asked JUCE to repaint.
+    const juce::RectangleList<int>& areasRepaintedLast() const { return repaintedLast; }
 
 private:
     void timerCallback() override;
@@ -74,6 +76,7 @@ private:
     PlotLayer plotLayer;         // the plot as the window shows it
     std::unique_ptr<DisplayPlot> displayPlot = DisplayPlot::create(); // the server's copy of it, where there is one
     int copiedLast = 0;          // pixels the display server copied on the last tick, for tests
+    juce::RectangleList<int> repaintedLast; // what the last tick asked JUCE to repaint, for tests
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BalanceEditor)
 };

@@ -22,8 +22,8 @@ public:
     virtual ~DisplayPlot() = default;
 
     // Brings the copy up to `layer`'s last update and puts the plot's `changed` areas into the
-    // window of `editor`, but for `keepOut`: what is drawn over the plain plot (the time grid's
-    // columns, the readout, the empty state). Returns what it put there, which JUCE need not
+    // window of `editor`, the time grid's columns included, but for `keepOut`: what is drawn over
+    // the plot (the readout, the empty state). Returns what it put there, which JUCE need not
     // repaint: nothing when the window cannot take a copy (none yet, or a scale other than one
     // pixel for one).
     virtual juce::RectangleList<int> show(juce::Component& editor, const PlotLayer& layer, const juce::RectangleList<int>& changed,

@@ -125,32 +125,40 @@ private:
     }
 
     // Moves and draws the copy as the layer's last update moved and drew its plot, or puts the
-    // whole plot into it when it missed an update.
+    // whole plot into it when it missed an update. The copy shows the time grid's lines as the
+    // window does: after a move, the plain plot goes back where the lines were moved to, and the
+    // lines' columns are put again after every update.
     void followUpdates(const PlotLayer& layer)
     {
         const auto& change = layer.lastPlainChange();
         const auto plot = layer.placeInWindow();
         if (followed && change.serial == serial)
             return;
+        const auto timeGrid = layer.timeGridColumnsInWindow();
         if (! followed || change.anew || change.serial != serial + 1)
-            send(layer, plot);
+            send(layer.plainPixels(plot), plot - plot.getPosition());
         else
         {
             if (change.shift > 0)
+            {
                 copyArea(display, pixmap, pixmap, gc, change.shift, 0, static_cast<unsigned>(plot.getWidth() - change.shift),
                          static_cast<unsigned>(plot.getHeight()), 0, 0);
+                for (const auto& column : timeGrid)
+                    if (const auto moved = (column - juce::Point<int>(change.shift, 0)).getIntersection(plot); ! moved.isEmpty())
+                        send(layer.plainPixels(moved), moved - plot.getPosition());
+            }
             for (const auto& area : change.drawn)
-                send(layer, area);
+                send(layer.plainPixels(area), area - plot.getPosition());
         }
+        for (const auto& column : timeGrid)
+            send(layer.timeGridPixels(column), column - plot.getPosition());
         serial = change.serial;
         followed = true;
     }
 
-    // Puts the plain plot's pixels at the window's `area` into the copy.
-    void send(const PlotLayer& layer, const juce::Rectangle<int>& area)
+    // Puts `from`, the pixels of the plot's `inPlot`, into the copy.
+    void send(const juce::Image::BitmapData& from, const juce::Rectangle<int>& inPlot)
     {
-        const auto inPlot = area - layer.placeInWindow().getPosition();
-        const auto from = layer.plainPixels(area);
         for (int y = 0; y < inPlot.getHeight(); ++y)
         {
             auto* to = pixels.data() + (inPlot.getY() + y) * image->width + inPlot.getX();

@@ -171,10 +171,10 @@ juce::RectangleList<int> PlotLayer::startAnew(const PlotPicture& picture)
     return place;
 }
 
-juce::Image::BitmapData PlotLayer::plainPixels(const juce::Rectangle<int>& area) const
+juce::Image::BitmapData PlotLayer::pixelsOf(const juce::Image& image, const juce::Rectangle<int>& area) const
 {
     const auto inImage = area - placeInWindow().getPosition() + plotInImage().getPosition();
-    return { plain, inImage.getX(), inImage.getY(), inImage.getWidth(), inImage.getHeight() };
+    return { image, inImage.getX(), inImage.getY(), inImage.getWidth(), inImage.getHeight() };
 }
 
 juce::RectangleList<int> PlotLayer::timeGridColumnsInWindow() const

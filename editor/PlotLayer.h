@@ -50,7 +50,9 @@ public:
     // Where the plot stands in the window, as the images show it (empty before the first update).
     juce::Rectangle<int> placeInWindow() const { return shown ? shown->area.toNearestInt() : juce::Rectangle<int>(); }
     // The pixels of the plot without the time grid's lines at `area` of the window, inside the plot.
-    juce::Image::BitmapData plainPixels(const juce::Rectangle<int>& area) const;
+    juce::Image::BitmapData plainPixels(const juce::Rectangle<int>& area) const { return pixelsOf(plain, area); }
+    // The pixels the plot shows at `area` of the window inside one of its time grid's columns.
+    juce::Image::BitmapData timeGridPixels(const juce::Rectangle<int>& area) const { return pixelsOf(onTimeGrid, area); }
     // The window's columns that show the time grid's lines, which the plain plot lacks.
     juce::RectangleList<int> timeGridColumnsInWindow() const;
 
@@ -63,6 +65,7 @@ private:
     void draw(const juce::RectangleList<int>& columns, const PlotPicture& picture, juce::Image& image);
     juce::RectangleList<int> drawTimeGridColumns(const PlotPicture& picture);
     juce::Rectangle<int> plotInImage() const { return { view, 0, plotWidth, plain.getHeight() }; }
+    juce::Image::BitmapData pixelsOf(const juce::Image& image, const juce::Rectangle<int>& area) const;
 
     // JUCE flattens and strokes paths in floats: drawn where every coordinate lies in
     // [1024, 2048), all of its arithmetic on them has the same precision, so that a curve moved

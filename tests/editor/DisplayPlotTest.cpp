@@ -22,6 +22,10 @@ namespace
 {
 using test::mouseAt;
 
+const juce::Rectangle<int> kPlot { 60, 172, 748, 300 }; // the editor's
+
+int areaOf(const juce::Rectangle<int>& area) { return area.getWidth() * area.getHeight(); }
+
 constexpr int kTickMs = 5;     // ticks faster than JUCE paints, so that its repaints gather several
 constexpr int kLookMs = 100;    // between looks at the screen, while JUCE paints what the ticks marked
 
@@ -61,6 +65,7 @@ TEST(DisplayPlot, TheScreenShowsWhatAFullPaintDrawsWhileTheCurvesScroll)
     player::StagedPlugin staged;
     staged.sing(62.0, false);
     staged.startMeasurement(60.0);
+    juce::Desktop::setMousePosition({ 1090, 790 }); // off the window: no readout but where the steps show it
     BalanceEditor editor(staged.processor());
     editor.setTopLeftPosition(0, 0);
     editor.addToDesktop(0);
@@ -68,12 +73,15 @@ TEST(DisplayPlot, TheScreenShowsWhatAFullPaintDrawsWhileTheCurvesScroll)
 
     std::vector<Step> steps;
     int copiedSinceLook = 0; // by the server: without it JUCE would paint the same pixels, and prove nothing here
+    int plotRepaintedSinceLook = 0; // by JUCE, where the server copies all of it
     const auto tick = [&](int count) {
         for (int i = 0; i < count; ++i)
             steps.push_back({ kTickMs, [&] {
                                  staged.sing(0.1, true);
                                  editor.refresh();
                                  copiedSinceLook += editor.pixelsCopiedLast();
+                                 for (const auto& area : editor.areasRepaintedLast())
+                                     plotRepaintedSinceLook += areaOf(area.getIntersection(kPlot));
                                  return true;
                              } });
     };
@@ -84,22 +92,27 @@ TEST(DisplayPlot, TheScreenShowsWhatAFullPaintDrawsWhileTheCurvesScroll)
                          } });
     };
     // Nothing changes while it waits: the singer's clock stands still between ticks.
-    const auto expectOnScreen = [&](const char* when) {
-        steps.push_back({ kLookMs, [&, when, looks = 0]() mutable {
+    const auto expectOnScreen = [&](const char* when, bool serverCopiesAllOfThePlot) {
+        steps.push_back({ kLookMs, [&, when, serverCopiesAllOfThePlot, looks = 0]() mutable {
                              auto same = test::samePixels(display.picture(editor.getScreenBounds()), editor.paintedAfresh());
                              if (! same && ++looks < test::kPatienceMs / kLookMs)
                                  return false;
                              EXPECT_TRUE(same) << when;
                              EXPECT_GT(copiedSinceLook, 0) << when << ": the display server copied none of the plot";
+                             if (serverCopiesAllOfThePlot)
+                             {
+                                 EXPECT_EQ(plotRepaintedSinceLook, 0) << when << ": JUCE repainted some of the plot, time grid included";
+                             }
                              copiedSinceLook = 0;
+                             plotRepaintedSinceLook = 0;
                              return true;
                          } });
     };
     tick(150); // 15 s of chart: the plot's place in its images is moved back on the way
-    expectOnScreen("while the curves scroll");
+    expectOnScreen("while the curves scroll", true);
     once([&] { editor.mouseMove(mouseAt(editor, 400.0f, 300.0f)); });
     tick(100);
-    expectOnScreen("with the readout over the scrolling plot");
+    expectOnScreen("with the readout over the scrolling plot", false);
     once([&] {
         editor.mouseExit(mouseAt(editor, 900.0f, 300.0f));
         editor.setVisible(false); // as a host hides the plug-in's window: the copy misses updates
@@ -107,7 +120,7 @@ TEST(DisplayPlot, TheScreenShowsWhatAFullPaintDrawsWhileTheCurvesScroll)
     tick(25);
     once([&] { editor.setVisible(true); });
     tick(100);
-    expectOnScreen("shown again after ticks while hidden");
+    expectOnScreen("shown again after ticks while hidden", false);
     runSteps(steps);
 }
 
