@@ -5,6 +5,7 @@
 // plot every tick fails here without timing anything.
 
 #include "editor/LevelChart.h"
+#include "support/Pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -72,11 +73,9 @@ int areaOf(const juce::RectangleList<int>& list)
 
 ::testing::AssertionResult samePlot(const juce::Image& scrolled, const juce::Image& fresh)
 {
-    for (int y = kPlot.getY(); y < kPlot.getBottom(); ++y)
-        for (int x = kPlot.getX(); x < kPlot.getRight(); ++x)
-            if (scrolled.getPixelAt(x, y) != fresh.getPixelAt(x, y))
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows " << scrolled.getPixelAt(x, y).toDisplayString(true)
-                                                     << ", drawn anew " << fresh.getPixelAt(x, y).toDisplayString(true);
+    if (const auto at = test::firstDifference(scrolled, fresh, kPlot))
+        return ::testing::AssertionFailure() << "pixel (" << at->x << ", " << at->y << ") shows " << scrolled.getPixelAt(at->x, at->y).toDisplayString(true)
+                                             << ", drawn anew " << fresh.getPixelAt(at->x, at->y).toDisplayString(true);
     return ::testing::AssertionSuccess();
 }
 

@@ -3,6 +3,8 @@
 #include <juce_graphics/juce_graphics.h>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // Probing rendered images: colours are compared per channel, within a tolerance.
 namespace velmora::test
 {
@@ -33,17 +35,28 @@ inline bool anyPixel(const juce::Image& image, juce::Rectangle<int> area, juce::
     return false;
 }
 
+// The first pixel of `area` (inside both images) whose colour differs between `shown` and
+// `expected`, if any. Each image's pixels are opened once: Image::getPixelAt opens them for
+// every pixel, which makes whole pictures slow to compare under the sanitizers.
+inline std::optional<juce::Point<int>> firstDifference(const juce::Image& shown, const juce::Image& expected, juce::Rectangle<int> area)
+{
+    const juce::Image::BitmapData a(shown, juce::Image::BitmapData::readOnly), b(expected, juce::Image::BitmapData::readOnly);
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (a.getPixelColour(x, y) != b.getPixelColour(x, y))
+                return juce::Point<int>(x, y);
+    return std::nullopt;
+}
+
 // Whether `shown` has exactly the pixels of `expected`, or the first that differs.
 inline ::testing::AssertionResult samePixels(const juce::Image& shown, const juce::Image& expected)
 {
     if (shown.getBounds() != expected.getBounds())
         return ::testing::AssertionFailure() << "the picture is " << shown.getWidth() << " x " << shown.getHeight() << ", expected "
                                              << expected.getWidth() << " x " << expected.getHeight();
-    for (int y = 0; y < expected.getHeight(); ++y)
-        for (int x = 0; x < expected.getWidth(); ++x)
-            if (shown.getPixelAt(x, y) != expected.getPixelAt(x, y))
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows " << shown.getPixelAt(x, y).toDisplayString(true)
-                                                     << ", a full paint draws " << expected.getPixelAt(x, y).toDisplayString(true);
+    if (const auto at = firstDifference(shown, expected, expected.getBounds()))
+        return ::testing::AssertionFailure() << "pixel (" << at->x << ", " << at->y << ") shows " << shown.getPixelAt(at->x, at->y).toDisplayString(true)
+                                             << ", a full paint draws " << expected.getPixelAt(at->x, at->y).toDisplayString(true);
     return ::testing::AssertionSuccess();
 }
 
