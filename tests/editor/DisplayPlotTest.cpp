@@ -1,7 +1,7 @@
 // The editor's window on a real X server, where the server keeps a copy of the plot and moves
 // it: the screen must show exactly what a full paint of the window draws, while both curves
 // scroll, under the readout, after the copy missed updates, and when the plot's images are
-// moved back in them.
+// moved back in them; and while only the curves scroll, JUCE is asked to repaint none of the plot.
 
 #include "editor/WindowRepaints.h"
 #include "integration/VirtualDisplay.h"
