@@ -22,10 +22,6 @@ namespace
 {
 using test::mouseAt;
 
-const juce::Rectangle<int> kPlot { 60, 172, 748, 300 }; // the editor's
-
-int areaOf(const juce::Rectangle<int>& area) { return area.getWidth() * area.getHeight(); }
-
 constexpr int kTickMs = 5;     // ticks faster than JUCE paints, so that its repaints gather several
 constexpr int kLookMs = 100;    // between looks at the screen, while JUCE paints what the ticks marked
 
@@ -81,7 +77,7 @@ TEST(DisplayPlot, TheScreenShowsWhatAFullPaintDrawsWhileTheCurvesScroll)
                                  editor.refresh();
                                  copiedSinceLook += editor.pixelsCopiedLast();
                                  for (const auto& area : editor.areasRepaintedLast())
-                                     plotRepaintedSinceLook += areaOf(area.getIntersection(kPlot));
+                                     plotRepaintedSinceLook += test::areaOf(area.getIntersection(test::kEditorPlot));
                                  return true;
                              } });
     };

@@ -63,20 +63,11 @@ struct PlotWindow
     }
 };
 
-int areaOf(const juce::RectangleList<int>& list)
-{
-    int area = 0;
-    for (const auto& r : list)
-        area += r.getWidth() * r.getHeight();
-    return area;
-}
+using test::areaOf;
 
 ::testing::AssertionResult samePlot(const juce::Image& scrolled, const juce::Image& fresh)
 {
-    if (const auto at = test::firstDifference(scrolled, fresh, kPlot))
-        return ::testing::AssertionFailure() << "pixel (" << at->x << ", " << at->y << ") shows " << scrolled.getPixelAt(at->x, at->y).toDisplayString(true)
-                                             << ", drawn anew " << fresh.getPixelAt(at->x, at->y).toDisplayString(true);
-    return ::testing::AssertionSuccess();
+    return test::samePixelsIn(kPlot, scrolled, fresh, "drawn anew");
 }
 
 // The 25 Hz timer's ticks (40 ms, so the edge moves by 1, 2 or 3 pixels, or by a whole plot after

@@ -15,18 +15,12 @@ namespace velmora::editor
 {
 namespace
 {
+using test::areaOf;
+
 // Where the window may repaint while both curves scroll.
-const juce::Rectangle<int> kPlot { 60, 172, 748, 300 };
+const juce::Rectangle<int> kPlot = test::kEditorPlot;
 const juce::Rectangle<int> kLevelPanel { 831, 151, 209, 355 };
 const juce::Rectangle<int> kResultCard { 360, 530, 680, 120 }; // heading, status text, progress bar
-
-int areaOf(const juce::RectangleList<int>& list)
-{
-    int area = 0;
-    for (const auto& r : list)
-        area += r.getWidth() * r.getHeight();
-    return area;
-}
 
 class WindowRepaintTest : public ::testing::Test
 {

@@ -5,6 +5,9 @@
 namespace velmora::test
 {
 
+// Where the editor's plot stands in its window.
+inline const juce::Rectangle<int> kEditorPlot { 60, 172, 748, 300 };
+
 // A window as a host shows it, without a display: it collects the areas its components mark
 // for repainting and paints those alone onto what it showed before, as a host's window does.
 class WindowRepaints

@@ -3,8 +3,6 @@
 #include <juce_graphics/juce_graphics.h>
 #include <gtest/gtest.h>
 
-#include <optional>
-
 // Probing rendered images: colours are compared per channel, within a tolerance.
 namespace velmora::test
 {
@@ -35,17 +33,20 @@ inline bool anyPixel(const juce::Image& image, juce::Rectangle<int> area, juce::
     return false;
 }
 
-// The first pixel of `area` (inside both images) whose colour differs between `shown` and
-// `expected`, if any. Each image's pixels are opened once: Image::getPixelAt opens them for
-// every pixel, which makes whole pictures slow to compare under the sanitizers.
-inline std::optional<juce::Point<int>> firstDifference(const juce::Image& shown, const juce::Image& expected, juce::Rectangle<int> area)
+// Whether `shown` has exactly the pixels of `expected` in `area` (inside both), or the first
+// that differs, with what `expected` is ("a full paint draws"). Each image's pixels are opened
+// once: Image::getPixelAt opens them for every pixel, which makes whole pictures slow to compare
+// under the sanitizers.
+inline ::testing::AssertionResult samePixelsIn(juce::Rectangle<int> area, const juce::Image& shown, const juce::Image& expected,
+                                               const char* expectedIs)
 {
     const juce::Image::BitmapData a(shown, juce::Image::BitmapData::readOnly), b(expected, juce::Image::BitmapData::readOnly);
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
             if (a.getPixelColour(x, y) != b.getPixelColour(x, y))
-                return juce::Point<int>(x, y);
-    return std::nullopt;
+                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") shows " << a.getPixelColour(x, y).toDisplayString(true)
+                                                     << ", " << expectedIs << " " << b.getPixelColour(x, y).toDisplayString(true);
+    return ::testing::AssertionSuccess();
 }
 
 // Whether `shown` has exactly the pixels of `expected`, or the first that differs.
@@ -54,10 +55,16 @@ inline ::testing::AssertionResult samePixels(const juce::Image& shown, const juc
     if (shown.getBounds() != expected.getBounds())
         return ::testing::AssertionFailure() << "the picture is " << shown.getWidth() << " x " << shown.getHeight() << ", expected "
                                              << expected.getWidth() << " x " << expected.getHeight();
-    if (const auto at = firstDifference(shown, expected, expected.getBounds()))
-        return ::testing::AssertionFailure() << "pixel (" << at->x << ", " << at->y << ") shows " << shown.getPixelAt(at->x, at->y).toDisplayString(true)
-                                             << ", a full paint draws " << expected.getPixelAt(at->x, at->y).toDisplayString(true);
-    return ::testing::AssertionSuccess();
+    return samePixelsIn(expected.getBounds(), shown, expected, "a full paint draws");
+}
+
+// How many pixels the areas of `list` cover.
+inline int areaOf(const juce::RectangleList<int>& list)
+{
+    int area = 0;
+    for (const auto& r : list)
+        area += r.getWidth() * r.getHeight();
+    return area;
 }
 
 } // namespace velmora::test
